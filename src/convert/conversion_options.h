@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace tablornis {
+
+// The options panel as the conversion reads it, afresh for every sheet.
+struct ConversionOptions {
+    bool option1 = true;  // "Keep Cell Format"
+    bool option2 = false; // "Remove Cell Format"
+    bool option3 = false; // "Paste As Picture"
+    bool option4 = true;  // "Save results to this folder:"
+    bool option5 = false; // "Save results in folder of original file"
+    QString text1;        // the output folder as typed
+};
+
+class OptionsSource {
+public:
+    virtual ~OptionsSource() = default;
+    virtual ConversionOptions options() const = 0;
+};
+
+} // namespace tablornis

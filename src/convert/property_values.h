@@ -1,0 +1,21 @@
+#pragma once
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/uno/Sequence.hxx>
+
+namespace tablornis {
+
+// The record needs no bridge in C++: it is a plain struct.
+css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css::uno::Any &value);
+
+// The one-slot load properties: "Hidden" = hidden.
+css::uno::Sequence<css::beans::PropertyValue> loadProperties(bool hidden);
+
+// The dispatch argument arrays of one run.
+struct DispatchArgs {
+    css::uno::Sequence<css::beans::PropertyValue> FormatArgs = css::uno::Sequence<css::beans::PropertyValue>(1);
+    css::uno::Sequence<css::beans::PropertyValue> SaveArgs = css::uno::Sequence<css::beans::PropertyValue>(2);
+    const css::uno::Sequence<css::beans::PropertyValue> NoArgs;
+};
+
+} // namespace tablornis

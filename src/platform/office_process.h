@@ -1,0 +1,60 @@
+#pragma once
+
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+
+#include <chrono>
+#include <sys/types.h>
+
+namespace tablornis {
+
+// Where the office is and how this user's private headless instance is reached.
+struct OfficeSetup {
+    QString soffice;      // empty when no office was found
+    QString pipeName;
+    QString profileDir;   // private user installation of the office
+    std::chrono::milliseconds connectBound{30000};
+    qint64 memoryLimitBytes = 0; // address-space bound of the started office, 0 = none
+
+    // The office found on this machine ($TABLORNIS_SOFFICE overrides the search),
+    // with a profile under the user's cache folder and a pipe named after the user.
+    static OfficeSetup forCurrentUser();
+};
+
+QString findSoffice();
+
+// The private headless office of this user: started when none answers on the
+// pipe, started again when it has died.
+class OfficeProcess {
+public:
+    explicit OfficeProcess(OfficeSetup setup);
+    ~OfficeProcess();
+    OfficeProcess(const OfficeProcess &) = delete;
+    OfficeProcess &operator=(const OfficeProcess &) = delete;
+
+    const OfficeSetup &setup() const { return m_setup; }
+    bool isInstalled() const { return !m_setup.soffice.isEmpty(); }
+
+    // Starts the office unless one answers already; does not wait for it.
+    void startInBackground();
+    // A fresh connection to the office's component context, starting the office
+    // when needed. Throws Failure when the office cannot be reached in time.
+    css::uno::Reference<css::uno::XComponentContext> connect();
+    // Ends the office this object started (its whole process group).
+    void kill();
+    // The process group of the office this object started, 0 when none runs.
+    pid_t processGroup() const { return m_pid; }
+    bool startedProcessRunning();
+
+private:
+    css::uno::Reference<css::uno::XComponentContext> tryResolve();
+    void spawn();
+    // Reaps the started process when it has ended; returns its exit code or -1.
+    int reapIfEnded();
+
+    OfficeSetup m_setup;
+    pid_t m_pid = 0;
+};
+
+} // namespace tablornis

@@ -1,0 +1,60 @@
+#include "settings_store.h"
+
+#include "failure.h"
+
+#include <QSettings>
+
+namespace tablornis {
+
+namespace {
+
+constexpr auto application = "Kestrafel";
+constexpr auto section = "Tablornis";
+
+QString statusText(QSettings::Status status)
+{
+    return status == QSettings::AccessError ? QStringLiteral("Permission denied (settings store)")
+                                            : QStringLiteral("The settings store is damaged");
+}
+
+} // namespace
+
+QString UserSettingsStore::ReadSetting(const QString &key, const QString &defaultValue) const
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(application));
+    if (settings.status() != QSettings::NoError)
+        throw Failure(statusText(settings.status()));
+    settings.beginGroup(QString::fromLatin1(section));
+    return settings.contains(key) ? settings.value(key).toString() : defaultValue;
+}
+
+void UserSettingsStore::WriteSetting(const QString &key, const QString &value)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(application));
+    settings.beginGroup(QString::fromLatin1(section));
+    settings.setValue(key, value);
+    settings.endGroup();
+    settings.sync(); // ending at once must lose nothing
+    if (settings.status() != QSettings::NoError)
+        throw Failure(statusText(settings.status()));
+}
+
+bool readBoolean(const QString &text)
+{
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool isNumber = false;
+    const double number = text.trimmed().toDouble(&isNumber);
+    if (!isNumber)
+        throw Failure(QStringLiteral("Type mismatch"));
+    return number != 0;
+}
+
+QString booleanText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace tablornis

@@ -1,0 +1,35 @@
+#include "uno_runtime.h"
+
+#include <cppuhelper/bootstrap.hxx>
+
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+
+namespace tablornis {
+
+css::uno::Reference<css::uno::XComponentContext> localUnoContext()
+{
+    static css::uno::Reference<css::uno::XComponentContext> context;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // A pipe to an office that ends must not end this program.
+        std::signal(SIGPIPE, SIG_IGN);
+        // Bootstrapping without this crashes.
+        setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc", 0);
+        context = cppu::defaultBootstrap_InitialComponentContext();
+    });
+    return context;
+}
+
+QString toQString(const rtl::OUString &text)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text.getStr()), text.getLength());
+}
+
+rtl::OUString toOUString(const QString &text)
+{
+    return rtl::OUString(reinterpret_cast<const sal_Unicode *>(text.utf16()), text.size());
+}
+
+} // namespace tablornis

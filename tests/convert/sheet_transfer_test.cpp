@@ -1,0 +1,191 @@
+#include "convert/sheet_transfer.h"
+#include "convert/wait_seconds.h"
+#include "support/collecting_reporter.h"
+#include "support/office_fixture.h"
+#include "support/workbooks.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tablornis;
+using namespace tablornis::testing;
+
+namespace {
+
+class FixedOptions : public OptionsSource {
+public:
+    ConversionOptions value;
+    ConversionOptions options() const override { return value; }
+};
+
+class SheetTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(outDir());
+        options.value.text1 = outDir();
+    }
+
+    QString outDir() const { return dir.filePath(QStringLiteral("out")); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QString workbook(const QString &name, const std::vector<SheetData> &sheets, const QString &password = {})
+    {
+        writeWorkbook(sharedOfficeContext(), path(name), sheets, password);
+        return path(name);
+    }
+
+    // Converts the files in one run, as the run does, and returns what the trap reported.
+    std::vector<int> convert(const QStringList &files, OfficeProcess &office = sharedOffice())
+    {
+        SheetTransfer transfer(office, options, [](double seconds) { WaitSeconds(seconds); },
+                               [] { QCoreApplication::processEvents(); });
+        for (const QString &file : files) {
+            Trap trap(reporter, QStringLiteral("test"));
+            transfer.convertFile(trap, file);
+        }
+        return reporter.lines();
+    }
+
+    QStringList outputs(const QString &folder) const
+    {
+        return QDir(folder).entryList({QStringLiteral("*.odt")}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    FixedOptions options;
+    CollectingReporter reporter;
+};
+
+using Grid = std::vector<std::vector<QString>>;
+
+SheetData sheet(const char *name, std::vector<std::pair<QString, QString>> cells)
+{
+    return {QString::fromUtf8(name), std::move(cells)};
+}
+
+TEST_F(SheetTransferTest, TakesEverySheetWithContentBeyondA1B2FromA1ToTheLastUsedCell)
+{
+    const QString book = workbook(QStringLiteral("book.ods"),
+                                  {sheet("A", {{"A1", "a1"}, {"B3", "b3"}}), sheet("B", {}), sheet("C", {{"D5", "d5"}}),
+                                   sheet("OnlyB2", {{"B2", "b2"}}), sheet("OnlyC1", {{"C1", "c1"}}),
+                                   sheet("OnlyA3", {{"A3", "a3"}})});
+    EXPECT_TRUE(convert({book}).empty());
+
+    EXPECT_EQ(outputs(outDir()), (QStringList{"book_A.odt", "book_C.odt", "book_OnlyA3.odt", "book_OnlyC1.odt"}));
+    const auto table = [&](const char *name) {
+        return readTextDocument(sharedOfficeContext(), outDir() + QLatin1Char('/') + QString::fromUtf8(name)).firstTable;
+    };
+    EXPECT_EQ(table("book_A.odt"), (Grid{{"a1", ""}, {"", ""}, {"", "b3"}}));
+    EXPECT_EQ(table("book_OnlyC1.odt"), (Grid{{"", "", "c1"}}));
+    EXPECT_EQ(table("book_OnlyA3.odt"), (Grid{{""}, {""}, {"a3"}}));
+}
+
+TEST_F(SheetTransferTest, EveryPasteModeCarriesTheCellTextsAndNoModeStoresAnEmptyDocument)
+{
+    const QString book = workbook(QStringLiteral("modes.ods"), {sheet("S", {{"A1", "name"}, {"B1", "qty"}, {"A3", "pear"}, {"B3", "12"}})});
+    struct Mode {
+        const char *name;
+        bool option1, option2, option3;
+    };
+    for (const Mode &mode : {Mode{"keep", true, false, false}, Mode{"plain", false, true, false},
+                             Mode{"picture", false, false, true}, Mode{"none", false, false, false}}) {
+        const QString folder = outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name);
+        QDir().mkpath(folder);
+        options.value.option1 = mode.option1;
+        options.value.option2 = mode.option2;
+        options.value.option3 = mode.option3;
+        options.value.text1 = folder;
+        EXPECT_TRUE(convert({book}).empty()) << mode.name;
+        ASSERT_EQ(outputs(folder), QStringList{"modes_S.odt"}) << mode.name;
+        const auto content = readTextDocument(sharedOfficeContext(), folder + QStringLiteral("/modes_S.odt"));
+        if (QByteArray(mode.name) == "none") {
+            EXPECT_EQ(content.tables + content.pictures, 0);
+            EXPECT_TRUE(content.bodyText.trimmed().isEmpty());
+        } else {
+            EXPECT_EQ(content.firstTable, (Grid{{"name", "qty"}, {"", ""}, {"pear", "12"}})) << mode.name;
+        }
+    }
+}
+
+TEST_F(SheetTransferTest, OutputFolderWithOrWithoutClosingSeparatorAndBesideTheSource)
+{
+    QDir().mkpath(path(QStringLiteral("src")));
+    const QString book = workbook(QStringLiteral("src/Q1.Report.ods"), {sheet("Sheet1", {{"C3", "x"}})});
+    options.value.text1 = outDir() + QLatin1Char('/');
+    options.value.option5 = true; // Option4 wins while both are set
+    convert({book});
+    options.value.text1 = outDir();
+    convert({book});
+    EXPECT_EQ(outputs(outDir()), QStringList{"Q1.Report_Sheet1.odt"});
+    EXPECT_TRUE(outputs(path(QStringLiteral("src"))).isEmpty());
+
+    options.value.option4 = false;
+    convert({book});
+    EXPECT_EQ(outputs(path(QStringLiteral("src"))), QStringList{"Q1.Report_Sheet1.odt"});
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
+TEST_F(SheetTransferTest, NamesWithSpacesHashesPercentsAndAccentsRoundTrip)
+{
+    const QString folder = path(QStringLiteral("my data"));
+    QDir().mkpath(folder);
+    const QString book = workbook(QStringLiteral("my data/Plan #2 50% é.ods"), {sheet("Year 1", {{"C3", "x"}})});
+    options.value.option4 = false;
+    options.value.option5 = true;
+    EXPECT_TRUE(convert({book}).empty());
+    EXPECT_EQ(outputs(folder), QStringList{QStringLiteral("Plan #2 50% é_Year 1.odt")});
+}
+
+TEST_F(SheetTransferTest, UnreadableSourcesAreReportedAtTheirStepsAndTheNextFileStillConverts)
+{
+    const QString locked = workbook(QStringLiteral("locked.ods"), {sheet("S", {{"C3", "x"}})}, QStringLiteral("secret"));
+    QFile text(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello\nworld\n");
+    text.close();
+    const QString good = workbook(QStringLiteral("good.ods"), {sheet("S", {{"C3", "x"}})});
+
+    const std::vector<int> missingSteps{124, 128, 130, 132, 206};
+    const std::vector<int> lockedSteps{128, 130, 132, 206}; // the office gives no document and no error
+    const std::vector<int> textSteps{132};                   // opens as a text document: not a spreadsheet
+
+    std::vector<int> expected = missingSteps;
+    expected.insert(expected.end(), lockedSteps.begin(), lockedSteps.end());
+    expected.insert(expected.end(), textSteps.begin(), textSteps.end());
+    EXPECT_EQ(convert({path(QStringLiteral("missing.ods")), locked, text.fileName(), good}), expected);
+    EXPECT_EQ(outputs(outDir()), QStringList{"good_S.odt"});
+}
+
+TEST_F(SheetTransferTest, WithoutTheOfficeTheFirstFailureIsTheConnection)
+{
+    OfficeSetup setup = OfficeSetup::forCurrentUser();
+    setup.soffice.clear();
+    OfficeProcess absent(setup);
+    const std::vector<int> lines = convert({path(QStringLiteral("any.ods"))}, absent);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), 120);
+}
+
+TEST_F(SheetTransferTest, ASaveThatDidNotHappenIsReportedWithTheOutputPath)
+{
+    const QString book = workbook(QStringLiteral("book.ods"), {sheet("S", {{"C3", "x"}})});
+    options.value.text1 = book; // a file: no folder can be made there
+    ASSERT_EQ(convert({book}), std::vector<int>{194});
+    EXPECT_TRUE(reporter.reports[0].description.contains(book + QStringLiteral("/book_S.odt")))
+        << qPrintable(reporter.reports[0].description);
+}
+
+TEST(SafeSheetName, OnlySlashAndNulAreReplaced)
+{
+    EXPECT_EQ(safeSheetName(QStringLiteral("../etc/x")), QStringLiteral(".._etc_x"));
+    EXPECT_EQ(safeSheetName(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")), QStringLiteral("a_b"));
+    EXPECT_EQ(safeSheetName(QStringLiteral("Year 1 #%é\\")), QStringLiteral("Year 1 #%é\\"));
+}
+
+} // namespace

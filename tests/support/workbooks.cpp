@@ -1,0 +1,136 @@
+#include "workbooks.h"
+
+#include "platform/failure.h"
+#include "platform/uno_runtime.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextEmbeddedObjectsSupplier.hpp>
+#include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace tablornis::testing {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+css::beans::PropertyValue property(const char *name, const css::uno::Any &value)
+{
+    css::beans::PropertyValue result;
+    result.Name = rtl::OUString::createFromAscii(name);
+    result.Value = value;
+    return result;
+}
+
+rtl::OUString urlOf(const QString &path)
+{
+    return toOUString(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
+}
+
+rtl::OUString filterFor(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("xlsx"))
+        return "Calc MS Excel 2007 XML";
+    if (suffix == QLatin1String("ots"))
+        return "calc8_template";
+    return "calc8";
+}
+
+Reference<css::lang::XComponent> load(const Reference<css::uno::XComponentContext> &office, const rtl::OUString &url)
+{
+    const auto desktop = css::frame::Desktop::create(office);
+    css::uno::Sequence<css::beans::PropertyValue> args(1);
+    args.getArray()[0] = property("Hidden", css::uno::Any(true));
+    auto document = desktop->loadComponentFromURL(url, "_blank", 0, args);
+    if (!document.is())
+        throw Failure(QStringLiteral("cannot open ") + toQString(url));
+    return document;
+}
+
+void close(const Reference<css::lang::XComponent> &document)
+{
+    Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
+}
+
+} // namespace
+
+void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const QString &path,
+                   const std::vector<SheetData> &sheets, const QString &password)
+{
+    const auto document = load(office, "private:factory/scalc");
+    const auto spreadsheets = Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets();
+    const Reference<css::container::XIndexAccess> byIndex(spreadsheets, UNO_QUERY_THROW);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (static_cast<sal_Int32>(i) >= byIndex->getCount())
+            spreadsheets->insertNewByName(toOUString(QStringLiteral("new%1").arg(i)), static_cast<sal_Int16>(i));
+        const Reference<css::sheet::XSpreadsheet> sheet(byIndex->getByIndex(static_cast<sal_Int32>(i)), UNO_QUERY_THROW);
+        Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->setName(toOUString(sheets[i].name));
+        for (const auto &[address, text] : sheets[i].cells) {
+            const auto cellRange = Reference<css::table::XCellRange>(sheet, UNO_QUERY_THROW)->getCellRangeByName(toOUString(address));
+            const auto cell = cellRange->getCellByPosition(0, 0);
+            bool isNumber = false;
+            const double number = text.toDouble(&isNumber);
+            if (isNumber)
+                cell->setValue(number);
+            else
+                cell->setFormula(toOUString(text));
+        }
+    }
+    std::vector<css::beans::PropertyValue> storeArgs{property("FilterName", css::uno::Any(filterFor(path))),
+                                                     property("Overwrite", css::uno::Any(true))};
+    if (!password.isEmpty())
+        storeArgs.push_back(property("Password", css::uno::Any(toOUString(password))));
+    Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
+        ->storeToURL(urlOf(path), css::uno::Sequence<css::beans::PropertyValue>(storeArgs.data(),
+                                                                                 static_cast<sal_Int32>(storeArgs.size())));
+    close(document);
+}
+
+TextDocumentContent readTextDocument(const Reference<css::uno::XComponentContext> &office, const QString &path)
+{
+    const auto document = load(office, urlOf(path));
+    TextDocumentContent content;
+    content.bodyText = toQString(Reference<css::text::XTextDocument>(document, UNO_QUERY_THROW)->getText()->getString());
+    const auto tables = Reference<css::text::XTextTablesSupplier>(document, UNO_QUERY_THROW)->getTextTables();
+    const Reference<css::container::XIndexAccess> tableList(tables, UNO_QUERY_THROW);
+    content.tables = tableList->getCount();
+    if (content.tables > 0) {
+        const Reference<css::text::XTextTable> table(tableList->getByIndex(0), UNO_QUERY_THROW);
+        const Reference<css::table::XCellRange> cells(table, UNO_QUERY_THROW);
+        const sal_Int32 rows = table->getRows()->getCount();
+        const sal_Int32 columns = table->getColumns()->getCount();
+        for (sal_Int32 row = 0; row < rows; ++row) {
+            std::vector<QString> line;
+            for (sal_Int32 column = 0; column < columns; ++column) {
+                const Reference<css::text::XText> cellText(cells->getCellByPosition(column, row), UNO_QUERY_THROW);
+                line.push_back(toQString(cellText->getString()));
+            }
+            content.firstTable.push_back(line);
+        }
+    }
+    const auto graphics = Reference<css::text::XTextGraphicObjectsSupplier>(document, UNO_QUERY_THROW)->getGraphicObjects();
+    const auto embedded = Reference<css::text::XTextEmbeddedObjectsSupplier>(document, UNO_QUERY_THROW)->getEmbeddedObjects();
+    content.pictures = graphics->getElementNames().getLength() + embedded->getElementNames().getLength();
+    close(document);
+    return content;
+}
+
+} // namespace tablornis::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace tablornis::testing {
+
+// One sheet to write: its name and its cells as (address, text), e.g. {"C1", "x"}.
+struct SheetData {
+    QString name;
+    std::vector<std::pair<QString, QString>> cells;
+};
+
+// Writes a real spreadsheet through the office, in the format the file's
+// suffix asks for (.ods, .xlsx, ...).
+void writeWorkbook(const css::uno::Reference<css::uno::XComponentContext> &office, const QString &path,
+                   const std::vector<SheetData> &sheets, const QString &password = {});
+
+// The cell texts of the first text table of a text document, row by row, and
+// the count of its tables and of its pictures and embedded objects.
+struct TextDocumentContent {
+    std::vector<std::vector<QString>> firstTable;
+    int tables = 0;
+    int pictures = 0;
+    QString bodyText;
+};
+TextDocumentContent readTextDocument(const css::uno::Reference<css::uno::XComponentContext> &office,
+                                     const QString &path);
+
+} // namespace tablornis::testing
