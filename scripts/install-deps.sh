@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libreoffice-calc libreoffice-writer libreoffice-dev
   googletest libgtest-dev
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick desktop-file-utils
   fonts-liberation fonts-dejavu-core
 )
 

@@ -1,0 +1,27 @@
+# The program installs into one folder of its own under the prefix, with its
+# optional files and samples beside it (it finds them next to its executable),
+# a launcher on PATH, and a menu entry with its icon.
+set(TABLORNIS_INSTALL_DIR lib/tablornis)
+
+install(TARGETS tablornis RUNTIME DESTINATION ${TABLORNIS_INSTALL_DIR})
+install(FILES ${TABLORNIS_PROGRAM_DIR}/HAND-M.CUR ${TABLORNIS_PROGRAM_DIR}/drag.ico
+  DESTINATION ${TABLORNIS_INSTALL_DIR})
+install(FILES ${TABLORNIS_PROGRAM_DIR}/x/o.cjs DESTINATION ${TABLORNIS_INSTALL_DIR}/x)
+# The samples are made by the build when it can; install them when they are there.
+install(DIRECTORY ${TABLORNIS_PROGRAM_DIR}/Samples DESTINATION ${TABLORNIS_INSTALL_DIR} OPTIONAL)
+
+# bin/tablornis: a relative link, so that the tree can be moved or staged with DESTDIR.
+install(CODE "
+  set(bin_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+  file(MAKE_DIRECTORY \"\${bin_dir}\")
+  file(REMOVE \"\${bin_dir}/tablornis\")
+  file(CREATE_LINK ../${TABLORNIS_INSTALL_DIR}/tablornis \"\${bin_dir}/tablornis\" SYMBOLIC)
+  message(STATUS \"Installing: \${bin_dir}/tablornis\")
+")
+
+install(FILES data/tablornis.desktop DESTINATION share/applications)
+foreach(size IN LISTS TABLORNIS_ICON_SIZES)
+  install(FILES ${TABLORNIS_ART_DIR}/tablornis-${size}.png
+    DESTINATION share/icons/hicolor/${size}x${size}/apps
+    RENAME tablornis.png)
+endforeach()

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+namespace tablornis {
+
+// A control's background colour: the colour its own background is filled with.
+void setBackColor(QWidget &control, const QColor &color);
+QColor backColor(const QWidget &control);
+
+// The system colour of button faces.
+QColor buttonFaceColor();
+
+} // namespace tablornis

@@ -1,0 +1,15 @@
+#include "program_icon.h"
+
+#include <QDir>
+
+namespace tablornis {
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const QString &file : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("tablornis-*.png")}))
+        icon.addFile(QStringLiteral(":/icons/") + file);
+    return icon;
+}
+
+} // namespace tablornis

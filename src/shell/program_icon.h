@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace tablornis {
+
+// The program's icon, in every size drawn for it.
+QIcon ProgramIcon();
+
+} // namespace tablornis
