@@ -60,6 +60,39 @@ QImage drawHand()
     return image;
 }
 
+// The outline of a page whose top right corner is folded down by fold.
+QPainterPath foldedPage(const QRectF &page, qreal fold)
+{
+    QPainterPath path;
+    path.moveTo(page.topLeft());
+    path.lineTo(page.right() - fold, page.top());
+    path.lineTo(page.right(), page.top() + fold);
+    path.lineTo(page.bottomRight());
+    path.lineTo(page.bottomLeft());
+    path.closeSubpath();
+    return path;
+}
+
+// A straight arrow along line, its head at the line's end (and at its start
+// too when both), head long and twice halfWidth wide.
+void drawArrow(QPainter &p, const QColor &colour, qreal width, const QLineF &line, qreal head, qreal halfWidth, bool both)
+{
+    const QLineF along = line.unitVector();
+    const QPointF step = along.p2() - along.p1();
+    const QPointF across(-step.y(), step.x());
+    const auto headAt = [&](QPointF tip, QPointF back) {
+        const QPointF base = tip - back * head;
+        return QPolygonF({base + across * halfWidth, tip, base - across * halfWidth});
+    };
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(both ? line.p1() + step * head : line.p1(), line.p2() - step * head);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(headAt(line.p2(), step));
+    if (both)
+        p.drawPolygon(headAt(line.p1(), -step));
+}
+
 // A page with a folded corner and a blue double arrow: a list entry on the move.
 QImage drawDragPointer()
 {
@@ -67,28 +100,15 @@ QImage drawDragPointer()
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QPainterPath page;
-    page.moveTo(5.5, 2.5);
-    page.lineTo(17.5, 2.5);
-    page.lineTo(23.5, 8.5);
-    page.lineTo(23.5, 27.5);
-    page.lineTo(5.5, 27.5);
-    page.closeSubpath();
     p.setPen(QPen(QColor(60, 64, 72), 1.0));
     p.setBrush(Qt::white);
-    p.drawPath(page);
+    p.drawPath(foldedPage(QRectF(5.5, 2.5, 18, 25), 6));
     p.drawPolyline(QPolygonF({QPointF(17.5, 2.5), QPointF(17.5, 8.5), QPointF(23.5, 8.5)}));
     p.setPen(QPen(QColor(150, 156, 166), 1.0));
     for (qreal y : {12.5, 16.5, 20.5})
         p.drawLine(QPointF(8.5, y), QPointF(20.5, y));
 
-    const QColor blue(37, 99, 235);
-    p.setPen(QPen(blue, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(26, 14), QPointF(26, 29));
-    p.setPen(Qt::NoPen);
-    p.setBrush(blue);
-    p.drawPolygon(QPolygonF({QPointF(22, 16), QPointF(26, 11), QPointF(30, 16)}));
-    p.drawPolygon(QPolygonF({QPointF(22, 27), QPointF(26, 32), QPointF(30, 27)}));
+    drawArrow(p, QColor(37, 99, 235), 2.0, QLineF(26, 11, 26, 32), 5, 4, true);
     return image;
 }
 
@@ -120,19 +140,13 @@ QImage drawIcon(int size)
         p.drawLine(QPointF(sheet.left() + 4, y), QPointF(sheet.right() - 4, y));
 
     // the text page with a folded corner
-    QPainterPath page;
-    page.moveTo(98, 60);
-    page.lineTo(196, 60);
-    page.lineTo(240, 104);
-    page.lineTo(240, 244);
-    page.lineTo(98, 244);
-    page.closeSubpath();
-    QLinearGradient paper(98, 60, 240, 244);
+    const QRectF page(98, 60, 142, 184);
+    QLinearGradient paper(page.topLeft(), page.bottomRight());
     paper.setColorAt(0, Qt::white);
     paper.setColorAt(1, QColor(232, 238, 250));
     p.setPen(QPen(blue.darker(130), 8, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
     p.setBrush(paper);
-    p.drawPath(page);
+    p.drawPath(foldedPage(page, 44));
     p.setBrush(QColor(200, 214, 245));
     p.drawPolygon(QPolygonF({QPointF(196, 60), QPointF(196, 104), QPointF(240, 104)}));
     p.setPen(QPen(ink, 10, Qt::SolidLine, Qt::RoundCap));
@@ -142,12 +156,7 @@ QImage drawIcon(int size)
     }
 
     // the arrow from sheet to page
-    const QColor orange(234, 120, 16);
-    p.setPen(QPen(orange, 18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(40, 216), QPointF(92, 216));
-    p.setPen(Qt::NoPen);
-    p.setBrush(orange);
-    p.drawPolygon(QPolygonF({QPointF(84, 186), QPointF(130, 216), QPointF(84, 246)}));
+    drawArrow(p, QColor(234, 120, 16), 18, QLineF(40, 216, 130, 216), 46, 30, false);
     return image;
 }
 
