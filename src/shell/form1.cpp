@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,6 +111,7 @@ void Form1::setDesignProperties()
     setPalette(white);
     setAutoFillBackground(true);
 
+    ListView1->header()->setStretchLastSection(false); // the column keeps the width it is given
     ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
                                          "right and out of window to reveal full names."));
     Option1->setChecked(true);
