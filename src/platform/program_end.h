@@ -1,5 +1,7 @@
 #pragma once
 
+class QObject;
+
 namespace tablornis {
 
 class OfficeProcess;
@@ -22,8 +24,9 @@ private:
     OfficeProcess &m_office;
 };
 
-// Makes termination signals (TERM, INT, HUP, QUIT) end the office first too,
-// so that a killed program leaves no office behind.
-void endOfficeOnSignals(OfficeProcess &office);
+// Makes a termination signal (TERM, INT, HUP, QUIT) end the program through
+// programEnd on the event loop of context's thread, so that a killed program
+// leaves no office behind. A second signal ends the process at once.
+void endProgramOnSignals(ProgramEnd &programEnd, QObject *context);
 
 } // namespace tablornis

@@ -5,10 +5,13 @@
 
 #include "build_config.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -112,7 +115,21 @@ TEST(ProgramEndDeathTest, EndsTheOfficeTheProgramStartedAndLeavesAtOnce)
     pollfd ended{officeHandle, POLLIN, 0};
     EXPECT_EQ(poll(&ended, 1, 30000), 1) << "the office outlived the program";
     close(officeHandle);
-    EXPECT_FALSE(office.startedProcessRunning());
+    EXPECT_FALSE(office.isRunning());
+}
+
+TEST(ProgramEnd, ATerminationSignalEndsTheProgramFromTheEventLoop)
+{
+    RecordingEnd programEnd;
+    QObject context;
+    endProgramOnSignals(programEnd, &context);
+
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_EQ(programEnd.ends, 0); // not inside the signal handler
+    const QDeadlineTimer bound(10000);
+    while (programEnd.ends == 0 && !bound.hasExpired())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(programEnd.ends, 1);
 }
 
 } // namespace
