@@ -143,7 +143,7 @@ void Form1::Form_Load()
     const QString &programFolder = m_services.programFolder;
     Trap t(m_services.errors, location("Form_Load"));
 
-    t.step(100, [] {});
+    t.step(100, [] {}); // ApplySkin: the window has no skin of its own yet
     const QString handCursorFile = programFolder + QDir::separator() + QStringLiteral("HAND-M.CUR");
     if (t.test(102, [&] { return FileExists(handCursorFile); }))
         t.step(104, [&] { m_handCursor = loadCursorFile(handCursorFile); });
