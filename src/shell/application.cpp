@@ -20,7 +20,7 @@ int runApplication(int argc, char **argv)
 
     OfficeProcess office(OfficeSetup::forCurrentUser());
     ProcessEnd programEnd(office);
-    endOfficeOnSignals(office);
+    endProgramOnSignals(programEnd, &app);
     UserSettingsStore settings;
     QtPrompts prompts;
     ErrorBox errors(prompts);
