@@ -11,7 +11,7 @@ if [ "${1:-}" = "--inside" ]; then
     setsid "$program" &
     pid=$!
     for _ in $(seq 1 240); do
-        window=$(xwininfo -root -tree | awk '/"Tablornis": \(/ { print $1; exit }')
+        window=$(xwininfo -root -tree | awk '/\("tablornis" "Tablornis"\)/ { print $1; exit }')
         [ -n "$window" ] && xwininfo -id "$window" | grep -q "IsViewable" && break
         window=""
         kill -0 "$pid" 2>/dev/null || { echo "the program ended before showing its window" >&2; exit 1; }
@@ -33,6 +33,7 @@ mkdir -p "$(dirname "$out")"
 
 home=$(mktemp -d /tmp/tablornis-screenshot.XXXXXX)
 trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/Desktop"
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$(realpath "$0")" --inside "$(realpath "$build/tablornis")" "$out"
+    xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$(realpath "$0")" --inside "$(realpath "$build/tablornis")" "$out"
 echo "$out"

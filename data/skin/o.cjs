@@ -100,6 +100,34 @@ QRadioButton:disabled, QCheckBox:disabled, QLabel:disabled {
     color: #9aa3ae;
 }
 
+QRadioButton::indicator {
+    width: 12px;
+    height: 12px;
+    border: 1px solid #8a96a6;
+    border-radius: 7px;
+    background: #ffffff;
+}
+
+QRadioButton::indicator:hover {
+    border-color: #3b74d8;
+}
+
+QRadioButton::indicator:checked {
+    border-color: #2563d4;
+    background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
+                                stop: 0 #2563d4, stop: 0.5 #2563d4, stop: 0.6 #ffffff, stop: 1 #ffffff);
+}
+
+QRadioButton::indicator:disabled {
+    border-color: #c5ccd6;
+    background: #f1f3f6;
+}
+
+QRadioButton::indicator:checked:disabled {
+    background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
+                                stop: 0 #9aa3ae, stop: 0.5 #9aa3ae, stop: 0.6 #f1f3f6, stop: 1 #f1f3f6);
+}
+
 /* text entry */
 
 QLineEdit {
@@ -132,6 +160,14 @@ QTreeView, QListView {
     border-radius: 6px;
     selection-background-color: #d6e4fc;
     selection-color: #13306b;
+}
+
+QHeaderView {
+    background: #f3f5f8;
+    border: none;
+    border-bottom: 1px solid #dde2e8;
+    border-top-left-radius: 6px;
+    border-top-right-radius: 6px;
 }
 
 QHeaderView::section {

@@ -1,16 +1,37 @@
 #include "application.h"
 
+#include "platform/error_box.h"
+#include "platform/office_process.h"
+#include "platform/program_end.h"
+#include "platform/qt_prompts.h"
+#include "platform/settings_store.h"
+#include "shell/form1.h"
+#include "shell/home_page.h"
+
 #include <QApplication>
-#include <QWidget>
 
 namespace tablornis {
 
 int runApplication(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Tablornis"));
-    window.show();
+    QApplication::setOrganizationName(QStringLiteral("Kestrafel"));
+    QApplication::setApplicationName(QStringLiteral("Tablornis"));
+    QApplication::setDesktopFileName(QStringLiteral("tablornis")); // the menu entry, for its icon
+
+    OfficeProcess office(OfficeSetup::forCurrentUser());
+    ProcessEnd programEnd(office);
+    endProgramOnSignals(programEnd, &app);
+    UserSettingsStore settings;
+    QtPrompts prompts;
+    ErrorBox errors(prompts);
+    SystemClock clock;
+    ClockSeededRandom random(clock);
+
+    Form1 window({prompts, errors, settings, office, programEnd, random, QCoreApplication::applicationDirPath()});
+    prompts.setOwner(&window);
+    window.Form_Load();
+    window.showCentred();
     return app.exec();
 }
 

@@ -16,7 +16,10 @@ void setBackColor(QWidget &control, const QColor &color)
 
 QColor backColor(const QWidget &control)
 {
-    return control.palette().color(control.backgroundRole());
+    // a control that does not fill its background shows its container's
+    if (control.autoFillBackground() || control.isWindow() || !control.parentWidget())
+        return control.palette().color(control.backgroundRole());
+    return backColor(*control.parentWidget());
 }
 
 QColor buttonFaceColor()

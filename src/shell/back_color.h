@@ -6,7 +6,8 @@ class QWidget;
 
 namespace tablornis {
 
-// A control's background colour: the colour its own background is filled with.
+// A control's background colour: the colour it fills its background with,
+// or its container's when it fills none.
 void setBackColor(QWidget &control, const QColor &color);
 QColor backColor(const QWidget &control);
 

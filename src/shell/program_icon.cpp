@@ -4,7 +4,7 @@
 
 namespace tablornis {
 
-QIcon ProgramIcon()
+QIcon programIcon()
 {
     QIcon icon;
     for (const QString &file : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("tablornis-*.png")}))

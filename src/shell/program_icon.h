@@ -5,6 +5,6 @@
 namespace tablornis {
 
 // The program's icon, in every size drawn for it.
-QIcon ProgramIcon();
+QIcon programIcon();
 
 } // namespace tablornis

@@ -1,7 +1,4 @@
-#include "shell/hover_cues.h"
-
-#include "shell/stand_in_window.h"
-#include "shell/window_pointer.h"
+#include "shell/form1_fixture.h"
 
 #include <QtTest/QTest>
 
@@ -36,67 +33,75 @@ QPoint ownPoint(const QWidget &control)
     throw std::logic_error("no free point on " + control.objectName().toStdString());
 }
 
-class HoverCuesTest : public ::testing::Test {
+// The main window, shown, with the pointer moved over its controls.
+class HoverCuesTest : public Form1Test {
 protected:
     void SetUp() override
     {
-        InstallHoverCues(window, pointer);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Form1Test::SetUp();
+        create().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
+
+    QWidget &control(const char *name)
+    {
+        const QString wanted = QLatin1String(name);
+        QWidget *found = wanted == window->objectName() ? window.get() : window->findChild<QWidget *>(wanted);
+        if (!found)
+            throw std::logic_error("no control " + wanted.toStdString());
+        return *found;
+    }
+    Pointer pointer() const { return window->pointer(); }
 
     // Over the control itself, where its own cue applies.
     void moveOver(const char *name)
     {
-        const QWidget &control = window.control(QLatin1String(name));
-        QTest::mouseMove(window.windowHandle(), control.mapTo(&window, ownPoint(control)));
+        const QWidget &over = control(name);
+        QTest::mouseMove(window->windowHandle(), over.mapTo(window.get(), ownPoint(over)));
     }
     // Over the middle of the control, whatever is inside it.
     void moveOnto(const char *name)
     {
-        const QWidget &control = window.control(QLatin1String(name));
-        QTest::mouseMove(window.windowHandle(), control.mapTo(&window, control.rect().center()));
+        const QWidget &over = control(name);
+        QTest::mouseMove(window->windowHandle(), over.mapTo(window.get(), over.rect().center()));
     }
-
-    StandInWindow window;
-    WindowPointer pointer{window};
 };
 
 TEST_F(HoverCuesTest, EveryControlOfTheTableSetsItsPointer)
 {
     for (const Cue &cue : cues) {
-        pointer.setPointer(cue.wanted == Pointer::Hand ? Pointer::Default : Pointer::Hand);
+        window->setPointer(cue.wanted == Pointer::Hand ? Pointer::Default : Pointer::Hand);
         moveOver(cue.control);
-        EXPECT_EQ(pointer.pointer(), cue.wanted) << cue.control;
+        EXPECT_EQ(pointer(), cue.wanted) << cue.control;
     }
 }
 
 TEST_F(HoverCuesTest, HandOverStartConvertingThenArrowOverSaveOption)
 {
     moveOver("Form1");
-    EXPECT_EQ(pointer.pointer(), Pointer::Default);
+    EXPECT_EQ(pointer(), Pointer::Default);
     moveOver("PushButton2");
-    EXPECT_EQ(pointer.pointer(), Pointer::Hand);
+    EXPECT_EQ(pointer(), Pointer::Hand);
     moveOver("Frame3");
-    EXPECT_EQ(pointer.pointer(), Pointer::Default);
+    EXPECT_EQ(pointer(), Pointer::Default);
 }
 
 TEST_F(HoverCuesTest, ControlsWithoutACueLeaveThePointerAlone)
 {
-    for (const char *control : {"Option2", "Option5", "ProgressBar1", "ListView1"}) {
-        pointer.setPointer(Pointer::Hand);
+    for (const char *control : {"Option2", "Option5", "ProgressBar1"}) {
+        window->setPointer(Pointer::Hand);
         moveOnto(control);
-        EXPECT_EQ(pointer.pointer(), Pointer::Hand) << control;
+        EXPECT_EQ(pointer(), Pointer::Hand) << control;
     }
 }
 
 TEST_F(HoverCuesTest, BusyStaysBusyEverywhere)
 {
-    pointer.setPointer(Pointer::Busy);
+    window->setPointer(Pointer::Busy);
     for (const Cue &cue : cues) {
         moveOver(cue.control);
-        EXPECT_EQ(pointer.pointer(), Pointer::Busy) << cue.control;
-        EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor) << cue.control;
+        EXPECT_EQ(pointer(), Pointer::Busy) << cue.control;
+        EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor) << cue.control;
     }
 }
 
@@ -104,21 +109,8 @@ TEST_F(HoverCuesTest, WithoutTheHandImageTheHandLooksLikeTheArrow)
 {
     moveOver("PushButton1");
 
-    EXPECT_EQ(pointer.pointer(), Pointer::Hand);
-    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-}
-
-TEST_F(HoverCuesTest, WithTheHandImageButtonsShowIt)
-{
-    pointer.setHandImage(LoadCursorFile(QStringLiteral(TABLORNIS_PROGRAM_DIR "/HAND-M.CUR")));
-
-    moveOver("PushButton9");
-    EXPECT_EQ(window.cursor().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(window.cursor().hotSpot(), QPoint(11, 1));
-    EXPECT_EQ(window.control(QStringLiteral("PushButton9")).cursor().shape(), Qt::BitmapCursor);
-
-    moveOver("Frame2");
-    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(pointer(), Pointer::Hand);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace

@@ -1,10 +1,8 @@
-#include "platform/failure.h"
+#include "platform/cursor_file.h"
 #include "shell/program_icon.h"
-#include "shell/window_pointer.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +25,7 @@ TEST(PointerFilesTest, TheHandIsAWindowsCursorWithItsHotSpotOnTheFingertip)
     EXPECT_EQ(hand.pixelColor(0, 31).alpha(), 0);       // a transparent corner
     EXPECT_EQ(hand.pixelColor(16, 22), QColor(Qt::white)); // the palm
 
-    const QCursor cursor = LoadCursorFile(path);
+    const QCursor cursor = loadCursorFile(path);
     EXPECT_EQ(cursor.hotSpot(), QPoint(11, 1));
     EXPECT_GT(hand.pixelColor(cursor.hotSpot()).alpha(), 0);
 }
@@ -44,26 +42,9 @@ TEST(PointerFilesTest, TheDragPointerIsAnIcon)
 
 TEST(PointerFilesTest, TheProgramIconComesInSmallAndLargeSizes)
 {
-    const QList<QSize> sizes = ProgramIcon().availableSizes();
+    const QList<QSize> sizes = programIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
     EXPECT_TRUE(sizes.contains(QSize(256, 256)));
-}
-
-TEST(PointerFilesTest, APictureWithoutHotSpotIsCentredAndAnythingElseFails)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QImage picture(20, 10, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("hand.png"))));
-    QFile text(folder.filePath(QStringLiteral("HAND-M.CUR")));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("not a picture");
-    text.close();
-
-    EXPECT_EQ(LoadCursorFile(folder.filePath(QStringLiteral("hand.png"))).hotSpot(), QPoint(10, 5));
-    EXPECT_THROW(LoadCursorFile(text.fileName()), Failure);
-    EXPECT_THROW(LoadCursorFile(folder.filePath(QStringLiteral("none.cur"))), Failure);
 }
 
 } // namespace

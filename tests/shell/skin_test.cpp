@@ -2,15 +2,16 @@
 
 #include "platform/failure.h"
 #include "shell/back_color.h"
+#include "shell/form1_fixture.h"
 #include "shell/recording_skin_engine.h"
 #include "shell/skin_engine.h"
-#include "shell/stand_in_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QRadioButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -35,14 +36,21 @@ void writeFile(const QString &path, const QByteArray &text)
     file.write(text);
 }
 
-class SkinTest : public ::testing::Test {
+QString skinIn(const QString &programFolder)
+{
+    return programFolder + QLatin1Char('/') + QLatin1String(skinFileName);
+}
+
+// The main window, not yet loaded, under a button face of its own.
+class SkinTest : public Form1Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
+        Form1Test::SetUp();
         QPalette palette = m_palette;
         palette.setColor(QPalette::Button, buttonFace);
         QApplication::setPalette(palette);
+        create();
     }
     void TearDown() override
     {
@@ -50,23 +58,20 @@ protected:
         qApp->setStyleSheet(QString());
     }
 
-    QString skinPath() const { return folder.filePath(QLatin1String(skinFileName)); }
+    QString skinPath() const { return skinIn(programFolder.path()); }
 
-    // The background colours of the window and of the controls that follow it.
-    QStringList backColours()
+    // The background colours of the window, its frames and its option buttons.
+    static std::string backColours(const Form1 &form)
     {
-        QStringList colours{backColor(window).name()};
-        for (const QString &name : windowColouredControls)
-            colours << backColor(window.control(name)).name();
-        return colours;
+        QStringList colours;
+        for (const QWidget *control : std::initializer_list<const QWidget *>{
+                 &form, form.Frame2, form.Frame3, form.Frame4, form.Option1, form.Option2, form.Option3, form.Option4,
+                 form.Option5})
+            colours << backColor(*control).name();
+        return colours.join(' ').toStdString();
     }
-    QStringList allIn(const QColor &colour) const
-    {
-        return QStringList(windowColouredControls.size() + 1, colour.name());
-    }
+    static std::string allIn(const QColor &colour) { return QStringList(9, colour.name()).join(' ').toStdString(); }
 
-    QTemporaryDir folder;
-    StandInWindow window;
     RecordingSkinEngine engine;
 
 private:
@@ -75,30 +80,31 @@ private:
 
 TEST_F(SkinTest, WithoutTheSkinFileNothingIsLoadedAndTheDesignStaysWhite)
 {
-    ApplySkin(window, folder.path(), engine);
+    ApplySkin(*window, programFolder.path(), engine);
 
     EXPECT_TRUE(engine.calls.isEmpty());
-    EXPECT_EQ(backColours(), allIn(Qt::white));
+    EXPECT_EQ(backColours(*window), allIn(Qt::white));
 }
 
 TEST_F(SkinTest, ColoursTurnToButtonFaceBeforeTheEngineIsCalledInOrder)
 {
     writeFile(skinPath(), "QPushButton { color: black; }");
     engine.flags = 4;
-    QStringList coloursAtLoad;
-    engine.onLoad = [&] { coloursAtLoad = backColours(); };
+    std::string coloursAtLoad;
+    engine.onLoad = [&] { coloursAtLoad = backColours(*window); };
 
-    ApplySkin(window, folder.path(), engine);
+    ApplySkin(*window, programFolder.path(), engine);
 
     EXPECT_EQ(coloursAtLoad, allIn(buttonFace));
-    EXPECT_EQ(engine.calls, QStringList({
-                                QStringLiteral("load %1 ''").arg(skinPath()),
-                                QStringLiteral("read flags 4"),
-                                QStringLiteral("write flags 5"),
-                                QStringLiteral("style dialogs 1"),
-                                QStringLiteral("uniform base style 1"),
-                                QStringLiteral("apply to Form1"),
-                            }));
+    const QStringList expected = {
+        QStringLiteral("load %1 ''").arg(skinPath()),
+        QStringLiteral("read flags 4"),
+        QStringLiteral("write flags 5"),
+        QStringLiteral("style dialogs 1"),
+        QStringLiteral("uniform base style 1"),
+        QStringLiteral("apply to Form1"),
+    };
+    EXPECT_EQ(engine.calls.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 TEST_F(SkinTest, TheFlagBitIsAddedOnlyWhenMissing)
@@ -107,7 +113,7 @@ TEST_F(SkinTest, TheFlagBitIsAddedOnlyWhenMissing)
     for (const auto &[read, written] : {std::pair{0, 1}, {1, 1}, {6, 7}, {7, 7}}) {
         engine.calls.clear();
         engine.flags = read;
-        ApplySkin(window, folder.path(), engine);
+        ApplySkin(*window, programFolder.path(), engine);
         EXPECT_TRUE(engine.calls.contains(QStringLiteral("write flags %1").arg(written))) << read;
     }
 }
@@ -117,9 +123,9 @@ TEST_F(SkinTest, AFailingEngineKeepsTheColoursAlreadySet)
     writeFile(skinPath(), "");
     engine.onLoad = [] { throw Failure(QStringLiteral("skin engine missing")); };
 
-    EXPECT_THROW(ApplySkin(window, folder.path(), engine), Failure);
+    EXPECT_THROW(ApplySkin(*window, programFolder.path(), engine), Failure);
 
-    EXPECT_EQ(backColours(), allIn(buttonFace));
+    EXPECT_EQ(backColours(*window), allIn(buttonFace));
     EXPECT_EQ(engine.calls.size(), 1);
 }
 
@@ -129,30 +135,35 @@ struct LookupCase {
     bool counts;
 };
 
+void makeFolderFor(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+}
+
 TEST_F(SkinTest, OnlyAPlainFileCountsAsTheSkin)
 {
-    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere.qss"));
+    const QString elsewhere = programFolder.filePath(QStringLiteral("elsewhere.qss"));
     writeFile(elsewhere, "");
     const std::vector<LookupCase> cases = {
         {"plain file", [](const QString &path) { writeFile(path, ""); }, true},
-        {"link to a plain file", [&](const QString &path) { QDir().mkpath(QFileInfo(path).path()); QFile::link(elsewhere, path); }, true},
+        {"link to a plain file", [&](const QString &path) { makeFolderFor(path); QFile::link(elsewhere, path); }, true},
         {"folder", [](const QString &path) { QDir().mkpath(path); }, false},
-        {"named pipe", [](const QString &path) { QDir().mkpath(QFileInfo(path).path()); mkfifo(QFile::encodeName(path), 0644); }, false},
-        {"dangling link", [](const QString &path) { QDir().mkpath(QFileInfo(path).path()); QFile::link(QStringLiteral("/nonexistent/o.cjs"), path); }, false},
+        {"named pipe", [](const QString &path) { makeFolderFor(path); mkfifo(QFile::encodeName(path), 0644); }, false},
+        {"dangling link", [](const QString &path) { makeFolderFor(path); QFile::link(QStringLiteral("/nonexistent"), path); }, false},
         {"name in other case", [](const QString &path) { writeFile(QFileInfo(path).path() + QStringLiteral("/O.cjs"), ""); }, false},
     };
     for (const LookupCase &lookup : cases) {
-        StandInWindow fresh;
+        Form1 &form = create();
         RecordingSkinEngine recorder;
         // the program may well live under a hidden folder; that does not hide the skin
-        const QString programFolder = folder.filePath(QStringLiteral(".programs/") + QLatin1String(lookup.name));
-        QDir().mkpath(programFolder);
-        lookup.make(programFolder + QLatin1Char('/') + QLatin1String(skinFileName));
+        const QString folder = programFolder.filePath(QStringLiteral(".programs/") + QLatin1String(lookup.name));
+        QDir().mkpath(folder);
+        lookup.make(skinIn(folder));
 
-        ApplySkin(fresh, programFolder, recorder);
+        ApplySkin(form, folder, recorder);
 
         EXPECT_EQ(!recorder.calls.isEmpty(), lookup.counts) << lookup.name;
-        EXPECT_EQ(backColor(fresh).name(), (lookup.counts ? buttonFace : QColor(Qt::white)).name()) << lookup.name;
+        EXPECT_EQ(backColor(form).name(), (lookup.counts ? buttonFace : QColor(Qt::white)).name()) << lookup.name;
     }
 }
 
@@ -162,12 +173,11 @@ TEST_F(SkinTest, TheStyleSheetEngineSkinsTheWindowAndTheDialogs)
     writeFile(skinPath(), rule);
     StyleSheetSkinEngine sheets;
 
-    ApplySkin(window, folder.path(), sheets);
+    ApplySkin(*window, programFolder.path(), sheets);
 
-    EXPECT_TRUE(window.testAttribute(Qt::WA_StyledBackground));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_StyledBackground));
     EXPECT_EQ(qApp->styleSheet(), QString::fromLatin1(rule));
-    const QImage button = window.control(QStringLiteral("PushButton2")).grab().toImage();
-    EXPECT_EQ(button.pixelColor(4, 4), QColor(10, 200, 30));
+    EXPECT_EQ(window->PushButton2->grab().toImage().pixelColor(4, 4), QColor(10, 200, 30));
 }
 
 TEST(StyleSheetSkinEngineTest, LayersTheVariantAndFailsOnMissingFiles)
@@ -200,17 +210,31 @@ TEST_F(SkinTest, TheShippedSkinParsesAndGivesStartConvertingItsAccent)
     const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
     StyleSheetSkinEngine sheets;
 
-    ApplySkin(window, QStringLiteral(TABLORNIS_PROGRAM_DIR), sheets);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QImage shot = window.grab().toImage();
+    ApplySkin(*window, QStringLiteral(TABLORNIS_PROGRAM_DIR), sheets);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QImage shot = window->grab().toImage();
     qInstallMessageHandler(previous);
 
     EXPECT_FALSE(sheets.styleSheet().isEmpty());
     EXPECT_TRUE(warnings.filter(QStringLiteral("parse")).isEmpty()) << warnings.join('\n').toStdString();
-    const QWidget &start = window.control(QStringLiteral("PushButton2"));
-    const QColor accent = shot.pixelColor(start.geometry().topLeft() + QPoint(6, start.height() / 2));
+    const QRect start = window->PushButton2->geometry();
+    const QColor accent = shot.pixelColor(start.topLeft() + QPoint(6, start.height() / 2));
     EXPECT_GT(accent.blue(), accent.red() + 60) << accent.name().toStdString();
+}
+
+// Start-up applies the skin first, before anything else of the load handler.
+TEST_F(SkinTest, StartUpAppliesTheSkinBesideTheProgram)
+{
+    makeFolderFor(skinPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TABLORNIS_PROGRAM_DIR "/x/o.cjs"), skinPath()));
+
+    Form1 &form = start();
+
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.messages().join('\n').toStdString();
+    EXPECT_TRUE(form.testAttribute(Qt::WA_StyledBackground));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QPushButton#PushButton2")));
+    EXPECT_EQ(backColor(*form.Frame3).name(), buttonFace.name());
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "program_end.h"
+
+#include "office_process.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tablornis {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+extern "C" void noteSignal(int)
+{
+    // Only async-signal-safe calls here; the event loop does the rest.
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+void ProcessEnd::endProgram()
+{
+    m_office.kill();
+    _exit(0);
+}
+
+void endProgramOnSignals(ProgramEnd &programEnd, QObject *context)
+{
+    // Close-on-exec: the office must not inherit the pipe.
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [&programEnd] { programEnd.endProgram(); });
+
+    struct sigaction action = {};
+    action.sa_handler = noteSignal;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        sigaction(signalNumber, &action, nullptr);
+}
+
+} // namespace tablornis
