@@ -22,6 +22,7 @@ FileListView::FileListView(const WindowServices &services, QWidget *parent)
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setMouseTracking(true);
     setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out "
                               "of window to reveal full names."));

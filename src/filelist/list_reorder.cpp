@@ -14,6 +14,7 @@ ListReorder::ListReorder(FileListView &list, const WindowServices &services) : m
 
 void ListReorder::itemClick(int position)
 {
+    m_list.selectAt(position);
     DragItem = itemAt(position);
     showDragPointer();
 }
