@@ -5,6 +5,7 @@ set(SAMPLE_SOURCES
   "${CMAKE_SOURCE_DIR}/data/samples/Quarterly Sales.fods"
   "${CMAKE_SOURCE_DIR}/data/samples/Timetable.fods"
 )
+find_program(SOFFICE soffice REQUIRED)
 set(SAMPLES_DIR ${CMAKE_BINARY_DIR}/Samples)
 set(SAMPLE_OUTPUTS)
 foreach(source IN LISTS SAMPLE_SOURCES)
@@ -14,7 +15,7 @@ endforeach()
 
 add_custom_command(
   OUTPUT ${SAMPLE_OUTPUTS}
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/make-samples.sh ${SAMPLES_DIR} ${CMAKE_BINARY_DIR}/samples-profile ${SAMPLE_SOURCES}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/make-samples.sh ${SOFFICE} ${SAMPLES_DIR} ${CMAKE_BINARY_DIR}/samples-profile ${SAMPLE_SOURCES}
   DEPENDS ${SAMPLE_SOURCES} ${CMAKE_SOURCE_DIR}/scripts/make-samples.sh
   COMMENT "Making the sample spreadsheets with the office"
   VERBATIM)

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Turns the flat spreadsheets under data/samples into the .ods files of the
 # "Samples" folder, with the office in a private profile.
-# Usage: make-samples.sh OUTPUT_FOLDER PROFILE_FOLDER SOURCE.fods...
+# Usage: make-samples.sh SOFFICE OUTPUT_FOLDER PROFILE_FOLDER SOURCE.fods...
 set -euo pipefail
 
-out=$1
-profile=$2
-shift 2
-soffice=${TABLORNIS_SOFFICE:-soffice}
+soffice=$1
+out=$2
+profile=$3
+shift 3
 
 mkdir -p "$out" "$profile"
 profile_url="file://$(cd "$profile" && pwd)"
