@@ -1,14 +1,17 @@
-// Converts files in order through the conversion engine and times each one.
-// tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) FILE...
+// Converts files in order through the "Start Converting" handler and times each one.
+// tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) [--office-memory] FILE...
+// With --office-memory, each file is followed by "memory <files done> <office kB>" on standard error.
 
-#include "convert/sheet_transfer.h"
-#include "convert/wait_seconds.h"
+#include "convert/conversion_run.h"
+#include "platform/failure.h"
 #include "platform/office_process.h"
-#include "platform/trap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <optional>
@@ -31,13 +34,76 @@ public:
     ConversionOptions options() const override { return value; }
 };
 
+// The list of the window is the files named on the command line.
+class FileArguments : public RunWindow {
+public:
+    explicit FileArguments(QStringList files) : m_files(std::move(files)) {}
+    int itemCount() const override { return static_cast<int>(m_files.size()); }
+    QString itemText(int position) const override
+    {
+        if (position < 1 || position > m_files.size())
+            throw Failure(QStringLiteral("Index out of bounds"));
+        return m_files[position - 1];
+    }
+    void setProgressValue(double) override {}
+    void setProgressText(const QString &) override {}
+
+private:
+    QStringList m_files;
+};
+
+class NoPointer : public PointerState {
+public:
+    Pointer pointer() const override { return m_pointer; }
+    void setPointer(Pointer pointer) override { m_pointer = pointer; }
+
+private:
+    Pointer m_pointer = Pointer::Default;
+};
+
+// Answers every box at once and prints it on standard error.
+class PrintedPrompts : public Prompts {
+public:
+    Answer message(const QString &text, const QString &, Buttons buttons, Icon) override
+    {
+        std::fprintf(stderr, "MESSAGE %s\n", qPrintable(text));
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+    }
+    QString input(const QString &, const QString &, const QString &) override { return {}; }
+    OpenFilesResult openFiles(const OpenFilesRequest &) override { return {}; }
+    QString pickFolder(const QString &, const QString &) override { return {}; }
+    void openUrl(const QUrl &) override {}
+};
+
 int usage()
 {
-    std::fprintf(stderr, "usage: tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) FILE...\n");
+    std::fprintf(stderr, "usage: tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) "
+                         "[--office-memory] FILE...\n");
     return 2;
 }
 
-std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList &files)
+// Resident memory of every process in the office's process group.
+long long officeMemoryKb(pid_t group)
+{
+    long long total = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (group == 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // Fields after the command name: state, ppid, pgrp, ...
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        if (fields.size() < 3 || fields[2].toInt() != group)
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                total += line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return total;
+}
+
+std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList &files, bool &reportMemory)
 {
     ConversionOptions options;
     options.option4 = options.option5 = false;
@@ -56,6 +122,8 @@ std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList
             options.text1 = arguments[++i];
         } else if (argument == QLatin1String("--beside")) {
             options.option5 = true;
+        } else if (argument == QLatin1String("--office-memory")) {
+            reportMemory = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             return std::nullopt;
         } else {
@@ -77,28 +145,34 @@ int main(int argc, char **argv)
 
     QStringList files;
     FixedOptions options;
-    const auto parsed = parse(QCoreApplication::arguments().mid(1), files);
+    bool reportMemory = false;
+    const auto parsed = parse(QCoreApplication::arguments().mid(1), files, reportMemory);
     if (!parsed)
         return usage();
     options.value = *parsed;
 
     OfficeProcess office(OfficeSetup::forCurrentUser());
     StderrReporter reporter;
-    SheetTransfer transfer(office, options, [](double seconds) { WaitSeconds(seconds); },
-                           [] { QCoreApplication::processEvents(); });
+    FileArguments window(files);
+    NoPointer pointer;
+    PrintedPrompts prompts;
+    ConversionRun run({window, options, pointer, prompts, reporter, office, QStringLiteral("Tablornis")});
 
     QElapsedTimer total;
     total.start();
-    for (const QString &file : files) {
-        QElapsedTimer timer;
-        timer.start();
-        const int before = transfer.documentsStored();
-        Trap trap(reporter, QStringLiteral("tablornis-bench"));
-        transfer.convertFile(trap, file);
-        std::printf("%.3f\t%d\t%s\n", timer.elapsed() / 1000.0, transfer.documentsStored() - before, qPrintable(file));
+    QElapsedTimer timer;
+    timer.start();
+    int filesDone = 0;
+    int documents = 0;
+    run.fileDone = [&](const QString &path, int stored) {
+        std::printf("%.3f\t%d\t%s\n", timer.restart() / 1000.0, stored, qPrintable(path));
         std::fflush(stdout);
-    }
-    std::printf("total %.3f files %lld documents %d\n", total.elapsed() / 1000.0, static_cast<long long>(files.size()),
-                transfer.documentsStored());
+        documents += stored;
+        ++filesDone;
+        if (reportMemory)
+            std::fprintf(stderr, "memory %d %lld\n", filesDone, officeMemoryKb(office.processGroup()));
+    };
+    run.PushButton2_Click();
+    std::printf("total %.3f files %d documents %d\n", total.elapsed() / 1000.0, filesDone, documents);
     return 0;
 }

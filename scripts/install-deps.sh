@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   libreoffice-calc libreoffice-writer libreoffice-dev
   googletest libgtest-dev
   xvfb xauth x11-utils imagemagick

@@ -2,6 +2,7 @@
 
 #include "office_ref.h"
 #include "path_helpers.h"
+#include "platform/office_process.h"
 #include "platform/trap.h"
 #include "platform/uno_runtime.h"
 
@@ -10,6 +11,7 @@
 #include <com/sun/star/frame/DispatchResultState.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
@@ -79,51 +81,80 @@ QString safeSheetName(const QString &sheetName)
 }
 
 SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield)
-    : m_connection(office), m_options(options), m_pause(std::move(pause)), m_yield(std::move(yield))
+    : m_office(office)
+    , m_watchdog(OfficeWatchdog::limitFromEnvironment(),
+                 [this] {
+                     m_officeLost = QStringLiteral("LibreOffice was restarted; this file cannot be finished.");
+                     m_office.kill();
+                     m_office.startInBackground();
+                 })
+    , m_connection(office)
+    , m_options(options)
+    , m_pause(std::move(pause))
+    , m_yield(std::move(yield))
 {
+}
+
+void SheetTransfer::officeStep(Trap &t, int line, const std::function<void()> &call)
+{
+    t.step(line, [&] {
+        if (!m_officeLost.isEmpty())
+            throw Failure(m_officeLost);
+        try {
+            m_watchdog.run(call);
+        } catch (const css::lang::DisposedException &) {
+            if (m_office.isRunning())
+                throw;
+            m_officeLost = QStringLiteral("LibreOffice ended unexpectedly; this file cannot be finished.");
+            throw Failure(m_officeLost);
+        }
+    });
 }
 
 void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
 {
-    t.step(120, [&] { m_connection.createServiceManager(); });
-    t.step(122, [&] { m_connection.createDesktop(); });
-    t.step(124, [&] {
+    m_officeLost.clear(); // a fresh connection follows
+    officeStep(t, 120, [&] { m_connection.createServiceManager(); });
+    officeStep(t, 122, [&] { m_connection.createDesktop(); });
+    m_lockFiles.watch(sourcePath);
+    officeStep(t, 124, [&] {
         m_source = m_connection.desktop()->loadComponentFromURL(toOUString(fileUrl(sourcePath)), "_blank", 0,
                                                                loadProperties(true));
     });
-    t.step(126, [&] { m_connection.createDispatcher(); });
-    t.step(128, [&] { m_sourceController = controllerOf(m_source, "The source file is not open."); });
-    t.step(130, [&] { m_sourceFrame = frameOf(m_source, "The source file is not open."); });
+    officeStep(t, 126, [&] { m_connection.createDispatcher(); });
+    officeStep(t, 128, [&] { m_sourceController = controllerOf(m_source, "The source file could not be opened."); });
+    officeStep(t, 130, [&] { m_sourceFrame = frameOf(m_source, "The source file could not be opened."); });
 
     // Without a sheet count there is nothing to loop over: the file goes on to its closing steps.
     int lastSheetIndex = -1;
-    t.step(132, [&] { lastSheetIndex = sheetsOf(m_source)->getCount() - 1; });
+    officeStep(t, 132, [&] { lastSheetIndex = sheetsOf(m_source)->getCount() - 1; });
     for (int sheetIndex = 0; sheetIndex <= lastSheetIndex; ++sheetIndex)
         convertSheet(t, sourcePath, sheetIndex);
 
     t.step(202, [&] { m_yield(); });
     t.step(204, [&] { m_yield(); });
-    t.step(206, [&] { closeDocument(m_source, "The source file is not open."); });
+    officeStep(t, 206, [&] { closeDocument(m_source, "The source file could not be opened."); });
     t.step(208, [&] { m_source.clear(); });
+    m_lockFiles.removeLeftovers();
 }
 
 void SheetTransfer::convertSheet(Trap &t, const QString &sourcePath, int sheetIndex)
 {
-    t.step(134, [&] {
+    officeStep(t, 134, [&] {
         m_sheet = queried<css::sheet::XSpreadsheet>(sheetsOf(m_source)->getByIndex(sheetIndex), "The sheet is missing.");
     });
-    t.step(136, [&] { m_range = required(m_sheet, "There is no sheet.")->getCellRangeByPosition(0, 0, 0, 0); });
-    t.step(138, [&] {
+    officeStep(t, 136, [&] { m_range = required(m_sheet, "There is no sheet.")->getCellRangeByPosition(0, 0, 0, 0); });
+    officeStep(t, 138, [&] {
         const auto cellRange = queried<css::sheet::XSheetCellRange>(m_range, "There is no cell range.");
         m_cursor = required(m_sheet, "There is no sheet.")->createCursorByRange(cellRange);
     });
-    t.step(140, [&] {
+    officeStep(t, 140, [&] {
         queried<css::sheet::XUsedAreaCursor>(m_cursor, "There is no cursor.")->gotoEndOfUsedArea(false);
     });
-    t.step(142, [&] {
+    officeStep(t, 142, [&] {
         m_endRow = queried<css::sheet::XCellRangeAddressable>(m_cursor, "There is no cursor.")->getRangeAddress().EndRow;
     });
-    t.step(144, [&] {
+    officeStep(t, 144, [&] {
         m_endColumn =
             queried<css::sheet::XCellRangeAddressable>(m_cursor, "There is no cursor.")->getRangeAddress().EndColumn;
     });
@@ -131,24 +162,24 @@ void SheetTransfer::convertSheet(Trap &t, const QString &sourcePath, int sheetIn
     if (!t.test(146, [&] { return m_endRow > 1 || m_endColumn > 1; }))
         return;
 
-    t.step(148, [&] {
+    officeStep(t, 148, [&] {
         m_range = required(m_sheet, "There is no sheet.")->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
     });
-    t.step(150, [&] {
+    officeStep(t, 150, [&] {
         queried<css::view::XSelectionSupplier>(m_sourceController, "The source file has no controller.")
             ->select(css::uno::Any(m_range));
     });
-    t.step(152, [&] { dispatch(m_connection.dispatcher(), m_sourceFrame, ".uno:Copy", m_args.NoArgs); });
+    officeStep(t, 152, [&] { dispatch(m_connection.dispatcher(), m_sourceFrame, ".uno:Copy", m_args.NoArgs); });
     t.step(154, [&] { m_pause(0.5); });
-    t.step(156, [&] {
+    officeStep(t, 156, [&] {
         m_writer = m_connection.desktop()->loadComponentFromURL("private:factory/swriter", "_blank", 0,
                                                                loadProperties(false));
     });
-    t.step(158, [&] { m_writerController = controllerOf(m_writer, "The text document is not open."); });
-    t.step(160, [&] { m_writerFrame = frameOf(m_writer, "The text document is not open."); });
+    officeStep(t, 158, [&] { m_writerController = controllerOf(m_writer, "The text document could not be created."); });
+    officeStep(t, 160, [&] { m_writerFrame = frameOf(m_writer, "The text document could not be created."); });
     paste(t);
     storeDocument(t, sourcePath);
-    t.step(196, [&] { closeDocument(m_writer, "The text document is not open."); });
+    officeStep(t, 196, [&] { closeDocument(m_writer, "The text document could not be created."); });
     t.step(198, [&] { m_writer.clear(); });
 }
 
@@ -156,7 +187,7 @@ void SheetTransfer::paste(Trap &t)
 {
     const auto pasteFormat = [&](int format, int line) {
         t.step(line, [&] { m_args.FormatArgs.getArray()[0] = MakePropertyValue("SelectedFormat", css::uno::Any(sal_Int16(format))); });
-        t.step(line + 2, [&] {
+        officeStep(t, line + 2, [&] {
             dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:ClipboardFormatItems", m_args.FormatArgs);
         });
     };
@@ -165,7 +196,7 @@ void SheetTransfer::paste(Trap &t)
     } else if (t.test(168, [&] { return m_options.options().option2; })) {
         pasteFormat(10, 170); // RTF
     } else if (t.test(174, [&] { return m_options.options().option3; })) {
-        t.step(176, [&] { dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:Paste", m_args.NoArgs); });
+        officeStep(t, 176, [&] { dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:Paste", m_args.NoArgs); });
     }
 }
 
@@ -180,9 +211,9 @@ void SheetTransfer::storeDocument(Trap &t, const QString &sourcePath)
     };
     // With neither output option set, the previous output path stays.
     if (t.test(178, [&] { return m_options.options().option4; })) {
-        t.step(180, [&] { m_outputPath = outputPathIn(m_options.options().text1); });
+        officeStep(t, 180, [&] { m_outputPath = outputPathIn(m_options.options().text1); });
     } else if (t.test(182, [&] { return m_options.options().option5; })) {
-        t.step(184, [&] { m_outputPath = outputPathIn(GetFolderPart(sourcePath, separator)); });
+        officeStep(t, 184, [&] { m_outputPath = outputPathIn(GetFolderPart(sourcePath, separator)); });
     }
     t.step(186, [&] { m_outputPath.replace(separator, QLatin1Char('/')); });
     t.step(188, [&] { m_outputPath.replace(QStringLiteral("//"), QStringLiteral("/")); });
@@ -191,8 +222,9 @@ void SheetTransfer::storeDocument(Trap &t, const QString &sourcePath)
         m_args.SaveArgs.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(m_outputUrl)));
     });
     t.step(192, [&] { m_args.SaveArgs.getArray()[1] = MakePropertyValue("FilterName", css::uno::Any(rtl::OUString("writer8"))); });
-    t.step(194, [&] {
+    officeStep(t, 194, [&] {
         const QString target = QUrl(m_outputUrl).toLocalFile();
+        m_lockFiles.watch(target);
         const QFileInfo before(target);
         const QDateTime modifiedBefore = before.exists() ? before.lastModified() : QDateTime();
         const auto result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs);

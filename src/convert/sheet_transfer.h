@@ -1,8 +1,10 @@
 #pragma once
 
 #include "conversion_options.h"
+#include "lock_files.h"
 #include "office_connection.h"
 #include "property_values.h"
+#include "platform/office_watchdog.h"
 
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -38,7 +40,12 @@ private:
     void convertSheet(Trap &trap, const QString &sourcePath, int sheetIndex);
     void paste(Trap &trap);
     void storeDocument(Trap &trap, const QString &sourcePath);
+    // A step that calls into the office: bounded in time, and a dead office is named as such.
+    void officeStep(Trap &trap, int line, const std::function<void()> &call);
 
+    OfficeProcess &m_office;
+    OfficeWatchdog m_watchdog;
+    LockFiles m_lockFiles;
     OfficeConnection m_connection;
     const OptionsSource &m_options;
     Pause m_pause;
@@ -59,6 +66,9 @@ private:
     QString m_outputPath;
     QString m_outputUrl;
     int m_documentsStored = 0;
+    // The office of this file's connection was ended or died: the file's
+    // remaining office steps fail at once.
+    QString m_officeLost;
 };
 
 // A sheet name made safe as part of a file name: no separator, no NUL.

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
@@ -63,6 +64,12 @@ OfficeSetup OfficeSetup::forCurrentUser()
     const QByteArray profileHash =
         QCryptographicHash::hash(setup.profileDir.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
     setup.pipeName = QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(QString::fromLatin1(profileHash));
+    bool ok = false;
+    const qint64 megabytes = qEnvironmentVariableIntValue("TABLORNIS_OFFICE_MEMORY_MB", &ok);
+    if (ok && megabytes > 0)
+        setup.memoryLimitBytes = megabytes * 1024 * 1024;
+    else
+        setup.memoryLimitBytes = static_cast<qint64>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
     return setup;
 }
 
@@ -70,7 +77,9 @@ OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup)) {}
 
 OfficeProcess::~OfficeProcess()
 {
-    kill();
+    // An office that another program of this user started stays theirs.
+    if (startedProcessRunning())
+        kill();
 }
 
 css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
@@ -79,8 +88,14 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
     try {
         const auto remote = resolver->resolve(
             toOUString(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(m_setup.pipeName)));
-        return css::uno::Reference<css::uno::XComponentContext>(remote, css::uno::UNO_QUERY);
+        css::uno::Reference<css::uno::XComponentContext> context(remote, css::uno::UNO_QUERY);
+        // An office that is going down may still take the connection.
+        if (!context.is() || !context->getServiceManager().is())
+            return {};
+        return context;
     } catch (const css::connection::NoConnectException &) {
+        return {};
+    } catch (const css::uno::RuntimeException &) {
         return {};
     }
 }
@@ -151,6 +166,15 @@ void OfficeProcess::spawn()
         _exit(127);
     }
     m_pid = pid;
+    // Lets a later program of this user end an office it did not start.
+    QFile record(pidFile());
+    if (record.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        record.write(QByteArray::number(pid));
+}
+
+QString OfficeProcess::pidFile() const
+{
+    return m_setup.profileDir + QStringLiteral("/tablornis-office.pid");
 }
 
 int OfficeProcess::reapIfEnded()
@@ -170,13 +194,38 @@ bool OfficeProcess::startedProcessRunning()
     return m_pid != 0;
 }
 
+pid_t OfficeProcess::processGroup()
+{
+    if (startedProcessRunning())
+        return m_pid;
+    QFile record(pidFile());
+    if (!record.open(QIODevice::ReadOnly))
+        return 0;
+    const pid_t recorded = record.readAll().trimmed().toInt();
+    // Only while that process group is still led by the office on our pipe.
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(recorded));
+    if (recorded <= 0 || !commandLine.open(QIODevice::ReadOnly)
+        || !commandLine.readAll().contains(m_setup.pipeName.toUtf8()))
+        return 0;
+    return recorded;
+}
+
+bool OfficeProcess::isRunning()
+{
+    return processGroup() != 0;
+}
+
 void OfficeProcess::kill()
 {
-    if (m_pid == 0)
+    const pid_t group = processGroup();
+    if (group == 0)
         return;
-    ::killpg(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = 0;
+    ::killpg(group, SIGKILL);
+    if (group == m_pid) {
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+    QFile::remove(pidFile());
 }
 
 } // namespace tablornis

@@ -18,7 +18,8 @@ struct OfficeSetup {
     qint64 memoryLimitBytes = 0; // address-space bound of the started office, 0 = none
 
     // The office found on this machine ($TABLORNIS_SOFFICE overrides the search),
-    // with a profile under the user's cache folder and a pipe named after the user.
+    // with a profile under the user's cache folder, a pipe named after the user
+    // and a memory bound ($TABLORNIS_OFFICE_MEMORY_MB, or half the machine's memory).
     static OfficeSetup forCurrentUser();
 };
 
@@ -41,15 +42,17 @@ public:
     // A fresh connection to the office's component context, starting the office
     // when needed. Throws Failure when the office cannot be reached in time.
     css::uno::Reference<css::uno::XComponentContext> connect();
-    // Ends the office this object started (its whole process group).
+    // Ends the office on this pipe (its whole process group), whoever started it.
     void kill();
-    // The process group of the office this object started, 0 when none runs.
-    pid_t processGroup() const { return m_pid; }
-    bool startedProcessRunning();
+    bool isRunning();
+    // The process group of the office on this pipe, 0 when none runs.
+    pid_t processGroup();
 
 private:
     css::uno::Reference<css::uno::XComponentContext> tryResolve();
+    bool startedProcessRunning();
     void spawn();
+    QString pidFile() const;
     // Reaps the started process when it has ended; returns its exit code or -1.
     int reapIfEnded();
 

@@ -1,0 +1,181 @@
+#include "convert/conversion_run.h"
+#include "support/collecting_reporter.h"
+#include "support/office_fixture.h"
+#include "support/scripted_prompts.h"
+#include "support/workbooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace tablornis;
+using namespace tablornis::testing;
+
+namespace {
+
+// The parts of the main window the run works with, kept in plain members.
+class TestWindow : public RunWindow, public OptionsSource, public PointerState {
+public:
+    QStringList items;
+    ConversionOptions current;
+    double progress = -1;
+    QString progressText = QStringLiteral("Progress Bar");
+    Pointer shown = Pointer::Default;
+    std::function<void()> onProgressText; // runs while the run is under way
+
+    int itemCount() const override { return static_cast<int>(items.size()); }
+    QString itemText(int position) const override
+    {
+        if (position < 1 || position > items.size())
+            throw Failure(QStringLiteral("Index out of bounds"));
+        return items[position - 1];
+    }
+    void setProgressValue(double value) override { progress = value; }
+    void setProgressText(const QString &text) override
+    {
+        progressText = text;
+        if (onProgressText)
+            onProgressText();
+    }
+    ConversionOptions options() const override { return current; }
+    Pointer pointer() const override { return shown; }
+    void setPointer(Pointer pointer) override { shown = pointer; }
+};
+
+class ConversionRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(QStringLiteral("out")));
+        window.current.text1 = dir.filePath(QStringLiteral("out"));
+    }
+
+    QString goodWorkbook(const QString &name)
+    {
+        writeWorkbook(sharedOfficeContext(), dir.filePath(name),
+                      {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}});
+        return dir.filePath(name);
+    }
+
+    QStringList outputs(const QString &folder = QStringLiteral("out")) const
+    {
+        return QDir(dir.filePath(folder)).entryList({QStringLiteral("*.odt")}, QDir::Files, QDir::Name);
+    }
+
+    void expectIdleAfterwards(const QStringList &items)
+    {
+        EXPECT_EQ(window.progress, 0);
+        EXPECT_EQ(window.progressText, QStringLiteral("Progress Bar"));
+        EXPECT_EQ(window.shown, Pointer::Default);
+        EXPECT_EQ(window.items, items);
+        EXPECT_FALSE(run.isConverting());
+    }
+
+    QTemporaryDir dir;
+    TestWindow window;
+    ScriptedPrompts prompts;
+    CollectingReporter reporter;
+    ConversionRun run{{window, window, window, prompts, reporter, sharedOffice(), QStringLiteral("Tablornis")}};
+};
+
+TEST_F(ConversionRunTest, RefusesAnEmptyListOrAMissingOutputFolderWithItsMessage)
+{
+    struct Case {
+        const char *what;
+        QStringList items;
+        QString text1;
+        QString message;
+    };
+    const QString file = dir.filePath(QStringLiteral("a.ods"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const std::vector<Case> cases{
+        {"empty list", {}, window.current.text1, QStringLiteral("No files added.")},
+        {"missing folder", {file}, dir.filePath(QStringLiteral("nowhere")),
+         QStringLiteral("Folder does not exist. Please select another folder.")},
+        {"a file, not a folder", {file}, file, QStringLiteral("Folder does not exist. Please select another folder.")},
+    };
+    for (const Case &c : cases) {
+        ScriptedPrompts shown;
+        ConversionRun refusing({window, window, window, shown, reporter, sharedOffice(), QStringLiteral("Tablornis")});
+        window.items = c.items;
+        window.current.text1 = c.text1;
+        refusing.PushButton2_Click();
+        ASSERT_EQ(shown.shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown.shown[0].text, c.message) << c.what;
+        EXPECT_EQ(shown.shown[0].caption, QStringLiteral("Tablornis"));
+        EXPECT_EQ(shown.shown[0].icon, Icon::None);
+        EXPECT_FALSE(refusing.isConverting());
+        EXPECT_EQ(window.progressText, QStringLiteral("Progress Bar")) << c.what; // nothing was touched
+    }
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_TRUE(outputs().isEmpty());
+}
+
+TEST_F(ConversionRunTest, AFileThatCannotBeLoadedIsReportedAndTheNextOneConverts)
+{
+    const QString good = goodWorkbook(QStringLiteral("good.ods"));
+    window.items = {dir.filePath(QStringLiteral("missing.ods")), good};
+    std::vector<QString> progressTexts;
+    window.onProgressText = [&] { progressTexts.push_back(window.progressText); };
+
+    run.PushButton2_Click();
+
+    const std::vector<int> lines = reporter.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_GE(lines.front(), 124);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    for (const Report &report : reporter.reports)
+        EXPECT_EQ(report.location, QStringLiteral("Quenlora2021/08/31.Form1.PushButton2_Click"));
+    EXPECT_EQ(outputs(), QStringList{"good_S.odt"});
+    EXPECT_EQ(prompts.messages(), QStringList{"Done."});
+    EXPECT_EQ(progressTexts,
+              (std::vector<QString>{"Processing: missing.ods", "Processing: good.ods", "Progress Bar"}));
+    expectIdleAfterwards({dir.filePath(QStringLiteral("missing.ods")), good});
+}
+
+TEST_F(ConversionRunTest, BesideTheSourcesAnEmptyOutputFolderDoesNotMatter)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    const QString book = goodWorkbook(QStringLiteral("src/book.ods"));
+    window.items = {book};
+    window.current.option4 = false;
+    window.current.option5 = true;
+    window.current.text1.clear();
+    run.PushButton2_Click();
+    EXPECT_EQ(outputs(QStringLiteral("src")), QStringList{"book_S.odt"});
+    EXPECT_EQ(prompts.messages(), QStringList{"Done."});
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
+TEST_F(ConversionRunTest, ASecondClickDuringARunDoesNothingAndChangesWhileItYieldsApply)
+{
+    const QString first = goodWorkbook(QStringLiteral("first.ods"));
+    const QString second = goodWorkbook(QStringLiteral("second.ods"));
+    window.items = {first, second};
+    int nestedClicks = 0;
+    window.onProgressText = [&] {
+        if (window.progressText != QStringLiteral("Processing: first.ods"))
+            return;
+        ++nestedClicks;
+        run.PushButton2_Click(); // ignored: a run is under way
+        QDir().mkpath(dir.filePath(QStringLiteral("later")));
+        window.current.text1 = dir.filePath(QStringLiteral("later")); // read afresh for every sheet
+        window.items.removeLast(); // position 2 is gone when the run reaches it
+    };
+
+    run.PushButton2_Click();
+
+    EXPECT_EQ(nestedClicks, 1);
+    EXPECT_EQ(prompts.messages(), QStringList{"Done."});
+    EXPECT_EQ(outputs(QStringLiteral("later")), QStringList{"first_S.odt"});
+    EXPECT_EQ(reporter.lines(), std::vector<int>{110}); // the vanished position, skipped
+    expectIdleAfterwards({first});
+}
+
+} // namespace

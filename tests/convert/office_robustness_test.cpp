@@ -1,0 +1,229 @@
+#include "convert/lock_files.h"
+#include "convert/sheet_transfer.h"
+#include "convert/wait_seconds.h"
+#include "support/collecting_reporter.h"
+#include "support/office_fixture.h"
+#include "support/workbooks.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <map>
+
+#include <gtest/gtest.h>
+
+using namespace tablornis;
+using namespace tablornis::testing;
+
+namespace {
+
+class FixedOptions : public OptionsSource {
+public:
+    ConversionOptions value;
+    ConversionOptions options() const override { return value; }
+};
+
+// Bytes and modification time of a file, to show it was left alone.
+struct Fingerprint {
+    QByteArray hash;
+    QDateTime modified;
+    bool operator==(const Fingerprint &) const = default;
+};
+
+Fingerprint fingerprint(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return {QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), QFileInfo(path).lastModified()};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// One cell repeated over a billion rows: the office loads it for ever.
+const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet><table:table table:name="S">
+<table:table-row table:number-rows-repeated="999999999"><table:table-cell table:number-columns-repeated="16384" office:value-type="string"><text:p>x</text:p></table:table-cell></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document>
+)";
+
+class OfficeRobustnessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(outDir());
+        options.value.text1 = outDir();
+    }
+
+    QString outDir() const { return dir.filePath(QStringLiteral("out")); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QString goodWorkbook(const QString &name)
+    {
+        writeWorkbook(sharedOfficeContext(), path(name), {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}});
+        return path(name);
+    }
+
+    // Converts the files in one run; `pause` stands in for the half-second pause after each copy.
+    void convert(const QStringList &files, std::function<void()> pause = {})
+    {
+        SheetTransfer transfer(
+            sharedOffice(), options,
+            [&](double seconds) {
+                if (pause)
+                    pause();
+                WaitSeconds(seconds);
+            },
+            [] { QCoreApplication::processEvents(); });
+        for (const QString &file : files) {
+            Trap trap(reporter, file);
+            transfer.convertFile(trap, file);
+        }
+    }
+
+    // The steps reported for one source file, in order.
+    std::vector<int> stepsFor(const QString &file) const
+    {
+        std::vector<int> lines;
+        for (const Report &report : reporter.reports)
+            if (report.location == file)
+                lines.push_back(report.line);
+        return lines;
+    }
+
+    QStringList lockFiles() const
+    {
+        QStringList found;
+        QDirIterator it(dir.path(), {QStringLiteral(".~lock.*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
+
+    QStringList outputs() const { return QDir(outDir()).entryList({QStringLiteral("*.odt")}, QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    FixedOptions options;
+    CollectingReporter reporter;
+};
+
+TEST_F(OfficeRobustnessTest, FilesTheOfficeCannotReadAreReportedAtTheirStepsAndTheRunGoesOn)
+{
+    const QString good = goodWorkbook(QStringLiteral("good.ods"));
+    writeWorkbook(sharedOfficeContext(), path(QStringLiteral("locked.ods")),
+                  {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}}, QStringLiteral("pw"));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    writeFile(path(QStringLiteral("truncated.ods")), goodFile.readAll().left(3000));
+    writeFile(path(QStringLiteral("empty.ods")), {});
+    writeFile(path(QStringLiteral("notes.txt")), "plain\ntext\n");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path(QStringLiteral("picture.png"))));
+    QDir().mkpath(path(QStringLiteral("folder.ods")));
+
+    const std::vector<int> notOpened{128, 130, 132, 206};
+    const std::vector<std::pair<QString, std::vector<int>>> cases{
+        {QStringLiteral("locked.ods"), notOpened},
+        {QStringLiteral("truncated.ods"), notOpened},
+        {QStringLiteral("picture.png"), notOpened},
+        {QStringLiteral("notes.txt"), {132}}, // opens, but as a text document
+        {QStringLiteral("folder.ods"), {124, 128, 130, 132, 206}},
+        {QStringLiteral("empty.ods"), {}}, // the office opens it as a new, blank workbook
+    };
+    QStringList files;
+    std::map<QString, Fingerprint> before;
+    for (const auto &[name, steps] : cases) {
+        files << path(name);
+        before[path(name)] = fingerprint(path(name));
+    }
+    files << good;
+    before[good] = fingerprint(good);
+
+    convert(files);
+
+    for (const auto &[name, steps] : cases)
+        EXPECT_EQ(stepsFor(path(name)), steps) << qPrintable(name);
+    EXPECT_TRUE(stepsFor(good).empty());
+    EXPECT_EQ(outputs(), QStringList{"good_S.odt"});
+    EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));
+    for (const auto &[file, print] : before)
+        EXPECT_EQ(fingerprint(file), print) << qPrintable(file);
+}
+
+TEST_F(OfficeRobustnessTest, AFileThatMakesTheOfficeSpinTimesOutAndTheNextFileConverts)
+{
+    const QString first = goodWorkbook(QStringLiteral("first.ods"));
+    const QString last = goodWorkbook(QStringLiteral("last.ods"));
+    const QString endless = path(QStringLiteral("endless.fods"));
+    writeFile(endless, endlessRows);
+    const Fingerprint endlessBefore = fingerprint(endless);
+
+    qputenv("TABLORNIS_OFFICE_TIMEOUT", "5");
+    convert({first, endless, last});
+    qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
+
+    const std::vector<int> steps = stepsFor(endless);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 124);
+    EXPECT_EQ(reporter.reports.front().description,
+              QStringLiteral("LibreOffice did not answer within 5 seconds and was restarted."));
+    EXPECT_TRUE(stepsFor(first).empty());
+    EXPECT_TRUE(stepsFor(last).empty());
+    EXPECT_EQ(outputs(), (QStringList{"first_S.odt", "last_S.odt"}));
+    EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));
+    EXPECT_EQ(fingerprint(endless), endlessBefore);
+}
+
+TEST_F(OfficeRobustnessTest, AnOfficeKilledDuringAFileFailsItsRemainingStepsAndTheNextFileConverts)
+{
+    const QString first = goodWorkbook(QStringLiteral("first.ods"));
+    const QString second = goodWorkbook(QStringLiteral("second.ods"));
+    bool killed = false;
+    convert({first, second}, [&] {
+        if (killed)
+            return;
+        killed = true;
+        ASSERT_NE(sharedOffice().processGroup(), 0);
+        ::killpg(sharedOffice().processGroup(), SIGKILL); // from outside, as a crash would
+    });
+
+    ASSERT_TRUE(killed);
+    const std::vector<int> steps = stepsFor(first);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 156);
+    EXPECT_EQ(reporter.reports.front().description,
+              QStringLiteral("LibreOffice ended unexpectedly; this file cannot be finished."));
+    EXPECT_TRUE(stepsFor(second).empty());
+    EXPECT_EQ(outputs(), QStringList{"second_S.odt"});
+    EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));
+}
+
+TEST_F(OfficeRobustnessTest, AnOutputFolderThatCannotBeWrittenFailsTheSaveAndTheRunGoesOn)
+{
+    const QString first = goodWorkbook(QStringLiteral("first.ods"));
+    const QString second = goodWorkbook(QStringLiteral("second.ods"));
+    options.value.text1 = QStringLiteral("/proc"); // not even root may create files there
+    convert({first});
+    options.value.text1 = outDir();
+    convert({second});
+    EXPECT_EQ(stepsFor(first), std::vector<int>{194});
+    EXPECT_TRUE(stepsFor(second).empty());
+    EXPECT_EQ(outputs(), QStringList{"second_S.odt"});
+}
+
+} // namespace

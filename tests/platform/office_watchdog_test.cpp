@@ -1,0 +1,88 @@
+#include "platform/failure.h"
+#include "platform/office_watchdog.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTest>
+#include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <atomic>
+#include <future>
+
+#include <gtest/gtest.h>
+
+using namespace tablornis;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ClickCounter : public QWidget {
+public:
+    std::atomic<int> presses{0};
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+TEST(OfficeWatchdog, KeepsTheEventLoopGoingButHoldsUserInputUntilTheCallReturns)
+{
+    ClickCounter widget;
+    widget.resize(50, 50);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    std::promise<void> timerFired;
+    QTimer::singleShot(0, [&] { timerFired.set_value(); });
+    // A click as the window system delivers it, queued like a real one.
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        widget.windowHandle(), QPointF(1, 1), widget.mapToGlobal(QPointF(1, 1)), Qt::LeftButton, Qt::LeftButton,
+        QEvent::MouseButtonPress);
+
+    int pressesSeenByTheCall = -1;
+    OfficeWatchdog watchdog(10s, [] {});
+    watchdog.run([&] {
+        // Returns only once the waiting thread has run the timer.
+        ASSERT_EQ(timerFired.get_future().wait_for(5s), std::future_status::ready);
+        pressesSeenByTheCall = widget.presses;
+    });
+    EXPECT_EQ(pressesSeenByTheCall, 0);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    EXPECT_EQ(widget.presses, 1); // the click was real, and comes once the step is over
+}
+
+TEST(OfficeWatchdog, AbandonsACallPastItsDeadline)
+{
+    std::promise<void> released;
+    auto release = released.get_future().share();
+    int abandoned = 0;
+    OfficeWatchdog watchdog(200ms, [&] {
+        ++abandoned;
+        released.set_value(); // ending the office gives the call back
+    });
+    try {
+        watchdog.run([release] { release.wait(); });
+        FAIL() << "no failure";
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.description(), QStringLiteral("LibreOffice did not answer within 0.2 seconds and was restarted."));
+    }
+    EXPECT_EQ(abandoned, 1);
+}
+
+TEST(OfficeWatchdog, PassesTheCallsOwnFailureOn)
+{
+    OfficeWatchdog watchdog(10s, [] { FAIL() << "abandoned"; });
+    EXPECT_THROW(watchdog.run([] { throw Failure(QStringLiteral("own")); }), Failure);
+}
+
+TEST(OfficeWatchdog, ReadsItsLimitFromTheEnvironment)
+{
+    qputenv("TABLORNIS_OFFICE_TIMEOUT", "2.5");
+    EXPECT_EQ(OfficeWatchdog::limitFromEnvironment(), 2500ms);
+    qputenv("TABLORNIS_OFFICE_TIMEOUT", "soon");
+    EXPECT_EQ(OfficeWatchdog::limitFromEnvironment(), 120s);
+    qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
+    EXPECT_EQ(OfficeWatchdog::limitFromEnvironment(), 120s);
+}
+
+} // namespace
