@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     FileArguments window(files);
     NoPointer pointer;
     PrintedPrompts prompts;
-    ConversionRun run({window, options, pointer, prompts, reporter, office, QStringLiteral("Tablornis")});
+    ConversionRun run({window, options, pointer, prompts, reporter, office});
 
     QElapsedTimer total;
     total.start();

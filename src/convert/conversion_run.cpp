@@ -1,6 +1,7 @@
 #include "conversion_run.h"
 
 #include "path_helpers.h"
+#include "platform/app_title.h"
 #include "sheet_transfer.h"
 #include "wait_seconds.h"
 
@@ -14,7 +15,7 @@ const QString location = QStringLiteral("Quenlora2021/08/31.Form1.PushButton2_Cl
 
 void ConversionRun::message(const QString &text)
 {
-    m.prompts.message(text, m.appTitle, Buttons::Ok, Icon::None);
+    m.prompts.message(text, AppTitle(), Buttons::Ok, Icon::None);
 }
 
 void ConversionRun::PushButton2_Click()

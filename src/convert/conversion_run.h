@@ -34,7 +34,6 @@ public:
         Prompts &prompts;
         ErrorReporter &errors;
         OfficeProcess &office;
-        QString appTitle; // caption of the run's messages
     };
     explicit ConversionRun(Parts parts) : m(parts) {}
 

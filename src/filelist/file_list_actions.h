@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/file_list_view.h"
+#include "filelist/sample_files.h"
 #include "platform/services.h"
 
 namespace tablornis {
@@ -18,9 +19,7 @@ public:
 private:
     FileListView &m_list;
     const WindowServices &m_services;
+    QString LastFolder; // the folder last chosen for "Add All"
 };
-
-// Records the files of the "Samples" folder under "Snapshot"; start-up calls it.
-void StoreSampleList(SettingsStore &settings, const QString &programFolder);
 
 } // namespace tablornis

@@ -94,7 +94,8 @@ Form1::Form1(const Form1Services &services, QWidget *parent)
       PushButton3(control(new QPushButton(QStringLiteral("..."), Frame4), "PushButton3", 6000, 300, 600, 345)),
       Option5(control(new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame3), "Option5",
                       240, 1410, 3615, 255)),
-      m_listActions(*ListView1, m_windowServices)
+      m_listActions(*ListView1, m_windowServices),
+      m_run({*this, *this, *this, services.prompts, services.errors, services.office})
 {
     setDesignProperties();
     connectHandlers();
@@ -200,7 +201,38 @@ void Form1::setPointer(Pointer pointer)
     }
 }
 
-void Form1::PushButton2_Click() {}
+void Form1::PushButton2_Click()
+{
+    m_run.PushButton2_Click();
+}
+
+int Form1::itemCount() const
+{
+    return ListView1->count();
+}
+
+QString Form1::itemText(int position) const
+{
+    if (position < 1 || position > ListView1->count())
+        throw Failure(QStringLiteral("Index out of bounds"));
+    return ListView1->text(position);
+}
+
+void Form1::setProgressValue(double value)
+{
+    ProgressBar1->setValue(value);
+}
+
+void Form1::setProgressText(const QString &text)
+{
+    ProgressBar1->setText(text);
+}
+
+ConversionOptions Form1::options() const
+{
+    return {Option1->isChecked(), Option2->isChecked(), Option3->isChecked(),
+            Option4->isChecked(), Option5->isChecked(), Text1->text()};
+}
 
 void Form1::PushButton3_Click()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/file_list_actions.h"
+#include "convert/conversion_run.h"
 #include "filelist/file_list_view.h"
 #include "platform/pointer.h"
 #include "platform/services.h"
@@ -36,7 +37,7 @@ struct Form1Services {
 
 // The program's one window. Its controls keep their numbered names, which
 // are also their object names.
-class Form1 : public QWidget, public PointerState {
+class Form1 : public QWidget, public PointerState, public RunWindow, public OptionsSource {
     Q_OBJECT
 public:
     explicit Form1(const Form1Services &services, QWidget *parent = nullptr);
@@ -48,6 +49,14 @@ public:
 
     Pointer pointer() const override { return m_pointer; }
     void setPointer(Pointer pointer) override;
+
+    // What the conversion run reads and shows.
+    int itemCount() const override;
+    QString itemText(int position) const override;
+    void setProgressValue(double value) override;
+    void setProgressText(const QString &text) override;
+    ConversionOptions options() const override;
+    bool isConverting() const { return m_run.isConverting(); }
 
 private:
     // Declared before the controls, which are built with them.
@@ -90,6 +99,7 @@ private:
     void storeOutputMode(const char *procedure);
 
     FileListActions m_listActions;
+    ConversionRun m_run;
     StyleSheetSkinEngine SkinFramework1;
     Pointer m_pointer = Pointer::Default;
     std::optional<QCursor> m_handCursor;

@@ -81,7 +81,7 @@ protected:
     TestWindow window;
     ScriptedPrompts prompts;
     CollectingReporter reporter;
-    ConversionRun run{{window, window, window, prompts, reporter, sharedOffice(), QStringLiteral("Tablornis")}};
+    ConversionRun run{{window, window, window, prompts, reporter, sharedOffice()}};
 };
 
 TEST_F(ConversionRunTest, RefusesAnEmptyListOrAMissingOutputFolderWithItsMessage)
@@ -102,7 +102,7 @@ TEST_F(ConversionRunTest, RefusesAnEmptyListOrAMissingOutputFolderWithItsMessage
     };
     for (const Case &c : cases) {
         ScriptedPrompts shown;
-        ConversionRun refusing({window, window, window, shown, reporter, sharedOffice(), QStringLiteral("Tablornis")});
+        ConversionRun refusing({window, window, window, shown, reporter, sharedOffice()});
         window.items = c.items;
         window.current.text1 = c.text1;
         refusing.PushButton2_Click();

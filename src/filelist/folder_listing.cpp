@@ -1,0 +1,52 @@
+#include "folder_listing.h"
+
+#include "file_admission.h"
+#include "file_system_failure.h"
+#include "folder_entries.h"
+#include "wildcard.h"
+#include "windows1252.h"
+
+#include <QDir>
+
+#include <vector>
+
+namespace tablornis {
+
+namespace {
+
+constexpr std::size_t initialSlots = 100;
+constexpr std::size_t slotsPerGrowth = 50;
+
+std::vector<FolderEntry> entriesOf(const QString &folder)
+{
+    try {
+        return ReadFolderEntries(folder);
+    } catch (const FileSystemFailure &failure) {
+        if (failure.pathNotFound())
+            return {};
+        throw;
+    }
+}
+
+} // namespace
+
+QStringList ListFolderFiles(const QString &folder, const QString &pattern)
+{
+    const QString prefix = folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+    std::vector<QString> names(initialSlots);
+    std::size_t count = 0;
+    for (const FolderEntry &entry : entriesOf(prefix)) {
+        // A name the 8-bit code page cannot hold would come back with "?" in it and name nothing.
+        if (entry.isFolder || !fitsWindows1252(entry.name) || !MatchesWildcard(entry.name, pattern))
+            continue;
+        if (!IsOpenableFile(prefix + entry.name))
+            continue;
+        if (++count > names.size())
+            names.resize(names.size() + slotsPerGrowth);
+        names[count - 1] = entry.name;
+    }
+    names.resize(count);
+    return QStringList(names.begin(), names.end());
+}
+
+} // namespace tablornis
