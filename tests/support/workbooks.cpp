@@ -8,7 +8,10 @@
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -102,6 +105,32 @@ void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const Q
         ->storeToURL(urlOf(path), css::uno::Sequence<css::beans::PropertyValue>(storeArgs.data(),
                                                                                  static_cast<sal_Int32>(storeArgs.size())));
     close(document);
+}
+
+std::vector<SheetTexts> readWorkbook(const Reference<css::uno::XComponentContext> &office, const QString &path)
+{
+    const auto document = load(office, urlOf(path));
+    const Reference<css::container::XIndexAccess> sheets(
+        Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW);
+    std::vector<SheetTexts> result;
+    for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
+        const Reference<css::sheet::XSpreadsheet> sheet(sheets->getByIndex(i), UNO_QUERY_THROW);
+        const auto cursor = sheet->createCursor();
+        Reference<css::sheet::XUsedAreaCursor>(cursor, UNO_QUERY_THROW)->gotoEndOfUsedArea(false);
+        const auto end = Reference<css::sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)->getRangeAddress();
+        SheetTexts texts{toQString(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName()), {}};
+        for (sal_Int32 row = 0; row <= end.EndRow; ++row) {
+            std::vector<QString> line;
+            for (sal_Int32 column = 0; column <= end.EndColumn; ++column) {
+                const Reference<css::text::XText> cell(sheet->getCellByPosition(column, row), UNO_QUERY_THROW);
+                line.push_back(toQString(cell->getString()));
+            }
+            texts.cells.push_back(line);
+        }
+        result.push_back(texts);
+    }
+    close(document);
+    return result;
 }
 
 TextDocumentContent readTextDocument(const Reference<css::uno::XComponentContext> &office, const QString &path)

@@ -20,6 +20,14 @@ struct SheetData {
 void writeWorkbook(const css::uno::Reference<css::uno::XComponentContext> &office, const QString &path,
                    const std::vector<SheetData> &sheets, const QString &password = {});
 
+// Every sheet of a spreadsheet with the texts of its cells from A1 to the
+// last used cell, as the sheet shows them.
+struct SheetTexts {
+    QString name;
+    std::vector<std::vector<QString>> cells;
+};
+std::vector<SheetTexts> readWorkbook(const css::uno::Reference<css::uno::XComponentContext> &office, const QString &path);
+
 // The cell texts of the first text table of a text document, row by row, and
 // the count of its tables and of its pictures and embedded objects.
 struct TextDocumentContent {
