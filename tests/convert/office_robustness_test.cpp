@@ -1,9 +1,7 @@
 #include "convert/lock_files.h"
 #include "convert/sheet_transfer.h"
 #include "convert/wait_seconds.h"
-#include "support/collecting_reporter.h"
-#include "support/office_fixture.h"
-#include "support/workbooks.h"
+#include "support/transfer_fixture.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -24,12 +22,6 @@ using namespace tablornis;
 using namespace tablornis::testing;
 
 namespace {
-
-class FixedOptions : public OptionsSource {
-public:
-    ConversionOptions value;
-    ConversionOptions options() const override { return value; }
-};
 
 // Bytes and modification time of a file, to show it was left alone.
 struct Fingerprint {
@@ -60,24 +52,8 @@ const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
 </table:table></office:spreadsheet></office:body></office:document>
 )";
 
-class OfficeRobustnessTest : public ::testing::Test {
+class OfficeRobustnessTest : public TransferFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(outDir());
-        options.value.text1 = outDir();
-    }
-
-    QString outDir() const { return dir.filePath(QStringLiteral("out")); }
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    QString goodWorkbook(const QString &name)
-    {
-        writeWorkbook(sharedOfficeContext(), path(name), {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}});
-        return path(name);
-    }
-
     // Converts the files in one run; `pause` stands in for the half-second pause after each copy.
     void convert(const QStringList &files, std::function<void()> pause = {})
     {
@@ -114,11 +90,7 @@ protected:
         return found;
     }
 
-    QStringList outputs() const { return QDir(outDir()).entryList({QStringLiteral("*.odt")}, QDir::Files, QDir::Name); }
-
-    QTemporaryDir dir;
-    FixedOptions options;
-    CollectingReporter reporter;
+    QStringList outputs() const { return TransferFixture::outputs(outDir()); }
 };
 
 TEST_F(OfficeRobustnessTest, FilesTheOfficeCannotReadAreReportedAtTheirStepsAndTheRunGoesOn)

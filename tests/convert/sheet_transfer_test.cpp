@@ -1,8 +1,6 @@
 #include "convert/sheet_transfer.h"
 #include "convert/wait_seconds.h"
-#include "support/collecting_reporter.h"
-#include "support/office_fixture.h"
-#include "support/workbooks.h"
+#include "support/transfer_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,30 +14,8 @@ using namespace tablornis::testing;
 
 namespace {
 
-class FixedOptions : public OptionsSource {
-public:
-    ConversionOptions value;
-    ConversionOptions options() const override { return value; }
-};
-
-class SheetTransferTest : public ::testing::Test {
+class SheetTransferTest : public TransferFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(outDir());
-        options.value.text1 = outDir();
-    }
-
-    QString outDir() const { return dir.filePath(QStringLiteral("out")); }
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    QString workbook(const QString &name, const std::vector<SheetData> &sheets, const QString &password = {})
-    {
-        writeWorkbook(sharedOfficeContext(), path(name), sheets, password);
-        return path(name);
-    }
-
     // Converts the files in one run, as the run does, and returns what the trap reported.
     std::vector<int> convert(const QStringList &files, OfficeProcess &office = sharedOffice())
     {
@@ -52,14 +28,6 @@ protected:
         return reporter.lines();
     }
 
-    QStringList outputs(const QString &folder) const
-    {
-        return QDir(folder).entryList({QStringLiteral("*.odt")}, QDir::Files, QDir::Name);
-    }
-
-    QTemporaryDir dir;
-    FixedOptions options;
-    CollectingReporter reporter;
 };
 
 using Grid = std::vector<std::vector<QString>>;

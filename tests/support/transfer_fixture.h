@@ -1,0 +1,57 @@
+#pragma once
+
+#include "convert/conversion_options.h"
+#include "support/collecting_reporter.h"
+#include "support/office_fixture.h"
+#include "support/workbooks.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tablornis::testing {
+
+class FixedOptions : public OptionsSource {
+public:
+    ConversionOptions value;
+    ConversionOptions options() const override { return value; }
+};
+
+// A temporary folder with an "out" folder that the options name, real
+// workbooks written by the shared office, and the reports of the traps.
+class TransferFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(outDir());
+        options.value.text1 = outDir();
+    }
+
+    QString outDir() const { return dir.filePath(QStringLiteral("out")); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QString workbook(const QString &name, const std::vector<SheetData> &sheets, const QString &password = {})
+    {
+        writeWorkbook(sharedOfficeContext(), path(name), sheets, password);
+        return path(name);
+    }
+
+    // A workbook with one sheet "S" holding "x" in C3.
+    QString goodWorkbook(const QString &name)
+    {
+        return workbook(name, {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}});
+    }
+
+    static QStringList outputs(const QString &folder)
+    {
+        return QDir(folder).entryList({QStringLiteral("*.odt")}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    FixedOptions options;
+    CollectingReporter reporter;
+};
+
+} // namespace tablornis::testing
