@@ -32,8 +32,7 @@ void ListReorder::mouseUp()
 
 void ListReorder::mouseMove(const QPoint &viewportPoint)
 {
-    if (!m_services.pointer.isBusy())
-        m_services.pointer.setPointer(Pointer::Default);
+    m_services.pointer.hover(Pointer::Default);
     if (!ListMouseDown)
         return;
     HoverItem = itemAt(m_list.positionAt(viewportPoint));

@@ -11,6 +11,12 @@ public:
     virtual Pointer pointer() const = 0;
     virtual void setPointer(Pointer pointer) = 0;
     bool isBusy() const { return pointer() == Pointer::Busy; }
+    // The hover rule: the wanted pointer, unless the window is busy.
+    void hover(Pointer wanted)
+    {
+        if (!isBusy())
+            setPointer(wanted);
+    }
 };
 
 } // namespace tablornis

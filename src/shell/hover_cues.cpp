@@ -28,12 +28,6 @@ constexpr HoverCue mainWindowCues[] = {
 
 } // namespace
 
-void HoverPointer(PointerState &state, Pointer wanted)
-{
-    if (!state.isBusy())
-        state.setPointer(wanted);
-}
-
 HoverCues::HoverCues(PointerState &state, QObject *parent) : QObject(parent), m_state(state) {}
 
 void HoverCues::watch(QWidget &control, Pointer wanted)
@@ -51,7 +45,7 @@ bool HoverCues::eventFilter(QObject *watched, QEvent *event)
         const auto *control = static_cast<const QWidget *>(watched);
         const QPoint at = static_cast<const QMouseEvent *>(event)->position().toPoint();
         if (!control->childAt(at))
-            HoverPointer(m_state, m_wanted.value(watched));
+            m_state.hover(m_wanted.value(watched));
     }
     return false;
 }

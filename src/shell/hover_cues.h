@@ -9,10 +9,6 @@ class QWidget;
 
 namespace tablornis {
 
-// The hover rule: the window's pointer becomes the wanted one unless the
-// window is busy.
-void HoverPointer(PointerState &state, Pointer wanted);
-
 // Applies the hover rule when the mouse moves over a watched control itself
 // (not over a control inside it, which has its own cue or none).
 class HoverCues : public QObject {
