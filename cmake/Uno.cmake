@@ -22,4 +22,8 @@ target_compile_definitions(uno INTERFACE UNX GCC LINUX CPPU_ENV=gcc3)
 target_include_directories(uno SYSTEM INTERFACE /usr/include/libreoffice ${UNO_GENERATED_DIR})
 target_link_directories(uno INTERFACE ${LO_SDK_DIR}/lib)
 target_link_libraries(uno INTERFACE uno_cppu uno_cppuhelpergcc3 uno_sal uno_salhelpergcc3)
-target_link_options(uno INTERFACE -Wl,-rpath,${LO_PROGRAM_DIR})
+# The UNO libraries are loaded from the office's own folder, in the build tree
+# and when installed alike, and from nowhere else (no empty entry, which would
+# mean the current folder).
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
+set(CMAKE_INSTALL_RPATH ${LO_PROGRAM_DIR})
