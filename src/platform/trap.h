@@ -37,34 +37,30 @@ public:
     }
 
     // The test of a conditional. A failed test continues into the branch it guards.
-    template <class F> bool test(int line, F &&condition)
-    {
-        m_line = line;
-        try {
-            return std::forward<F>(condition)();
-        } catch (...) {
-            fail(std::current_exception());
-            return true;
-        }
-    }
+    template <class F> bool test(int line, F &&condition) { return evaluate(line, std::forward<F>(condition), true); }
 
     // The test of a conditional whose branch only leaves the procedure: a
     // failed test counts as an empty branch and the procedure goes on.
     template <class F> bool leaveIf(int line, F &&condition)
     {
-        m_line = line;
-        try {
-            return std::forward<F>(condition)();
-        } catch (...) {
-            fail(std::current_exception());
-            return false;
-        }
+        return evaluate(line, std::forward<F>(condition), false);
     }
 
     int line() const { return m_line; }
     const QString &location() const { return m_location; }
 
 private:
+    template <class F> bool evaluate(int line, F &&condition, bool whenFailed)
+    {
+        m_line = line;
+        try {
+            return std::forward<F>(condition)();
+        } catch (...) {
+            fail(std::current_exception());
+            return whenFailed;
+        }
+    }
+
     void fail(std::exception_ptr error) { m_reporter.report(m_location, describeException(error), m_line); }
 
     ErrorReporter &m_reporter;
