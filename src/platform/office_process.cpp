@@ -104,7 +104,7 @@ void OfficeProcess::startInBackground()
 {
     if (!isInstalled() || startedProcessRunning() || tryResolve().is())
         return;
-    spawn();
+    spawnUnlessRunning();
 }
 
 css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
@@ -117,8 +117,7 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
             return context;
         // Also after the first start on a new profile, which ends with code 81
         // once the profile is made.
-        if (!startedProcessRunning())
-            spawn();
+        spawnUnlessRunning();
         if (std::chrono::steady_clock::now() >= deadline)
             throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds (%2).")
                               .arg(m_setup.connectBound.count() / 1000.0)
@@ -127,8 +126,16 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
     }
 }
 
+void OfficeProcess::spawnUnlessRunning()
+{
+    const std::lock_guard guard(m_lock);
+    if (!startedProcessRunning())
+        spawn();
+}
+
 void OfficeProcess::spawn()
 {
+    const std::lock_guard guard(m_lock);
     QDir().mkpath(m_setup.profileDir);
     const QStringList arguments{
         QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
@@ -179,6 +186,7 @@ QString OfficeProcess::pidFile() const
 
 int OfficeProcess::reapIfEnded()
 {
+    const std::lock_guard guard(m_lock);
     if (m_pid == 0)
         return -1;
     int status = 0;
@@ -196,6 +204,7 @@ bool OfficeProcess::startedProcessRunning()
 
 pid_t OfficeProcess::processGroup()
 {
+    const std::lock_guard guard(m_lock);
     if (startedProcessRunning())
         return m_pid;
     QFile record(pidFile());
@@ -217,6 +226,7 @@ bool OfficeProcess::isRunning()
 
 void OfficeProcess::kill()
 {
+    const std::lock_guard guard(m_lock);
     const pid_t group = processGroup();
     if (group == 0)
         return;

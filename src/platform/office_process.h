@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <mutex>
 #include <sys/types.h>
 
 namespace tablornis {
@@ -52,11 +53,15 @@ private:
     css::uno::Reference<css::uno::XComponentContext> tryResolve();
     bool startedProcessRunning();
     void spawn();
+    void spawnUnlessRunning();
     QString pidFile() const;
     // Reaps the started process when it has ended; returns its exit code or -1.
     int reapIfEnded();
 
     OfficeSetup m_setup;
+    // The office is started from the thread of the pending office call and
+    // ended from the waiting one.
+    std::recursive_mutex m_lock;
     pid_t m_pid = 0;
 };
 
