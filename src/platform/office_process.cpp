@@ -77,7 +77,12 @@ OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup)) {}
 
 OfficeProcess::~OfficeProcess()
 {
-    // An office that another program of this user started stays theirs.
+    endStartedOffice();
+}
+
+void OfficeProcess::endStartedOffice()
+{
+    const std::lock_guard guard(m_lock);
     if (startedProcessRunning())
         kill();
 }

@@ -45,6 +45,9 @@ public:
     css::uno::Reference<css::uno::XComponentContext> connect();
     // Ends the office on this pipe (its whole process group), whoever started it.
     void kill();
+    // Ends the office only if this object started it: another program of this
+    // user may be working with an office it found on the pipe.
+    void endStartedOffice();
     bool isRunning();
     // The process group of the office on this pipe, 0 when none runs.
     pid_t processGroup();

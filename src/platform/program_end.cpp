@@ -28,7 +28,7 @@ extern "C" void noteSignal(int)
 
 void ProcessEnd::endProgram()
 {
-    m_office.kill();
+    m_office.endStartedOffice();
     _exit(0);
 }
 

@@ -14,7 +14,7 @@ public:
     virtual void endProgram() = 0;
 };
 
-// Ends the private office this program started, then leaves the process.
+// Ends the office this program started, then leaves the process.
 class ProcessEnd : public ProgramEnd {
 public:
     explicit ProcessEnd(OfficeProcess &office) : m_office(office) {}
