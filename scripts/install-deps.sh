@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   libreoffice-calc libreoffice-writer libreoffice-dev
   googletest libgtest-dev
-  xvfb xauth x11-utils imagemagick desktop-file-utils
+  xvfb xauth x11-utils imagemagick desktop-file-utils dbus at-spi2-core
   fonts-liberation fonts-dejavu-core
 )
 
