@@ -4,17 +4,21 @@
 
 #include <QCursor>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace tablornis {
 
 FileListView::FileListView(const WindowServices &services, QWidget *parent)
-    : QTreeWidget(parent), m_services(services), m_reorder(*this, services),
+    : QTreeView(parent), m_items(new FileListModel(this)), m_services(services), m_reorder(*this, services),
       m_cursorPosition([] { return QCursor::pos(); })
 {
     setObjectName(QStringLiteral("ListView1"));
-    setColumnCount(1);
+    setAccessibleName(QStringLiteral("Files to convert"));
+    setModel(m_items);
     setRootIsDecorated(false);
+    setUniformRowHeights(true); // a long list lays out without measuring every row
+    setTextElideMode(Qt::ElideMiddle); // a long path keeps its file name in view
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Items are never dragged out; files from outside are dropped in.
@@ -30,53 +34,63 @@ FileListView::FileListView(const WindowServices &services, QWidget *parent)
 
 int FileListView::count() const
 {
-    return topLevelItemCount();
+    return m_items->rowCount();
 }
 
 QString FileListView::text(int position) const
 {
-    const QTreeWidgetItem *item = topLevelItem(position - 1);
-    return item ? item->text(0) : QString();
+    return position >= 1 && position <= count() ? m_items->path(position - 1) : QString();
 }
 
 void FileListView::append(const QString &path)
 {
-    addTopLevelItem(new QTreeWidgetItem(QStringList{path}));
+    m_items->append(path);
 }
 
 void FileListView::setText(int position, const QString &text)
 {
-    if (QTreeWidgetItem *item = topLevelItem(position - 1))
-        item->setText(0, text);
+    if (position >= 1 && position <= count())
+        m_items->setPath(position - 1, text);
 }
 
 void FileListView::removeAt(int position)
 {
-    delete takeTopLevelItem(position - 1);
+    if (position >= 1 && position <= count())
+        m_items->remove(position - 1);
+}
+
+void FileListView::clear()
+{
+    m_items->clear();
 }
 
 int FileListView::selectedPosition() const
 {
-    const QList<QTreeWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? 0 : indexOfTopLevelItem(selected.first()) + 1;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? 0 : selected.first().row() + 1;
 }
 
 void FileListView::selectAt(int position)
 {
-    if (QTreeWidgetItem *item = topLevelItem(position - 1))
-        setCurrentItem(item);
+    if (position >= 1 && position <= count())
+        setCurrentIndex(m_items->index(position - 1));
 }
 
 void FileListView::scrollIntoView(int position)
 {
-    if (QTreeWidgetItem *item = topLevelItem(position - 1))
-        scrollToItem(item);
+    if (position >= 1 && position <= count())
+        scrollTo(m_items->index(position - 1));
 }
 
 int FileListView::positionAt(const QPoint &viewportPoint) const
 {
-    QTreeWidgetItem *item = itemAt(viewportPoint);
-    return item ? indexOfTopLevelItem(item) + 1 : 0;
+    const QModelIndex item = indexAt(viewportPoint);
+    return item.isValid() ? item.row() + 1 : 0;
+}
+
+void FileListView::setHeaderText(const QString &text)
+{
+    m_items->setHeader(text);
 }
 
 void FileListView::setCursorPositionSource(std::function<QPoint()> source)
@@ -111,6 +125,18 @@ void FileListView::ListView1_MouseMove(const QPoint &viewportPoint)
 
 void FileListView::ListView1_DblClick()
 {
+    removeSelectedItem();
+}
+
+void FileListView::ListView1_KeyDown(int key)
+{
+    if (key == Qt::Key_Delete)
+        removeSelectedItem();
+}
+
+// Refused while the window is busy: a run reads the items by position.
+void FileListView::removeSelectedItem()
+{
     if (m_services.pointer.isBusy() || count() == 0)
         return;
     if (const int position = selectedPosition())
@@ -124,7 +150,7 @@ void FileListView::ListView1_OLEDragDrop(const QStringList &paths)
 
 void FileListView::mousePressEvent(QMouseEvent *event)
 {
-    QTreeWidget::mousePressEvent(event); // selects the item pressed
+    QTreeView::mousePressEvent(event); // selects the item pressed
     if (const int position = positionAt(event->position().toPoint()))
         ListView1_ItemClick(position);
     ListView1_MouseDown();
@@ -134,19 +160,27 @@ void FileListView::mouseMoveEvent(QMouseEvent *event)
 {
     // The view's own handling would drag a selection along; with no button down it only tracks hovering.
     if (event->buttons() == Qt::NoButton)
-        QTreeWidget::mouseMoveEvent(event);
+        QTreeView::mouseMoveEvent(event);
     ListView1_MouseMove(event->position().toPoint());
 }
 
 void FileListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     ListView1_MouseUp();
 }
 
 void FileListView::mouseDoubleClickEvent(QMouseEvent *)
 {
     ListView1_DblClick();
+}
+
+void FileListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
+        ListView1_KeyDown(event->key());
+    else
+        QTreeView::keyPressEvent(event);
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent *event)

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "filelist/file_list_model.h"
 #include "filelist/list_reorder.h"
 #include "platform/services.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 
 namespace tablornis {
 
 // ListView1: the batch queue, one column, one path per item. Files and
-// folders dropped from a file manager are added; a double-click removes an
-// item; pressing and moving carries the item clicked last to another place.
-class FileListView : public QTreeWidget {
+// folders dropped from a file manager are added; a double-click or the
+// Delete key removes an item; pressing and moving carries the item clicked
+// last to another place.
+class FileListView : public QTreeView {
     Q_OBJECT
 public:
     explicit FileListView(const WindowServices &services, QWidget *parent = nullptr);
@@ -23,10 +25,12 @@ public:
     void append(const QString &path);
     void setText(int position, const QString &text);
     void removeAt(int position);
+    void clear();
     int selectedPosition() const;
     void selectAt(int position);
     void scrollIntoView(int position);
     int positionAt(const QPoint &viewportPoint) const;
+    void setHeaderText(const QString &text);
 
     // The mouse pointer's position on the screen; tests give their own.
     void setCursorPositionSource(std::function<QPoint()> source);
@@ -38,6 +42,7 @@ public:
     void ListView1_MouseUp();
     void ListView1_MouseMove(const QPoint &viewportPoint);
     void ListView1_DblClick();
+    void ListView1_KeyDown(int key);
     void ListView1_OLEDragDrop(const QStringList &paths);
 
 protected:
@@ -45,11 +50,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void removeSelectedItem();
+
+    FileListModel *const m_items; // a child of the view, so that it outlives the view's own teardown
     const WindowServices &m_services;
     ListReorder m_reorder;
     std::function<QPoint()> m_cursorPosition;

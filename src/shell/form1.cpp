@@ -162,7 +162,7 @@ void Form1::Form_Load()
         setWindowIcon(programIcon());
         MakeAppTitle();
     });
-    t.step(132, [&] { ListView1->setHeaderLabels({QStringLiteral("Calc File(s)")}); });
+    t.step(132, [&] { ListView1->setHeaderText(QStringLiteral("Calc File(s)")); });
     t.step(134, [&] { ListView1->setColumnWidth(0, twips(7000)); });
     // The default is made before the store is read; setting the text stores it back.
     t.step(136, [&] { Text1->setText(settings.ReadSetting(QStringLiteral("Text1"), GetDesktopFolder())); });

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+
+#include <functional>
 
 using namespace tablornis;
 using namespace tablornis::testing;
@@ -24,11 +27,9 @@ protected:
         for (const QString &text : texts)
             list.append(text);
     }
-    QPoint centre(int position) const { return list.visualItemRect(list.topLevelItem(position - 1)).center(); }
-    bool fullyVisible(int position) const
-    {
-        return list.viewport()->rect().contains(list.visualItemRect(list.topLevelItem(position - 1)));
-    }
+    QRect itemRect(int position) const { return list.visualRect(list.model()->index(position - 1, 0)); }
+    QPoint centre(int position) const { return itemRect(position).center(); }
+    bool fullyVisible(int position) const { return list.viewport()->rect().contains(itemRect(position)); }
     // A click on an item, then a press and moves over the given items, then the release.
     void dragOver(int clicked, const std::vector<int> &over)
     {
@@ -161,21 +162,42 @@ TEST_F(ListEditingTest, MovingOverTheListResetsTheWindowPointerUnlessBusy)
     EXPECT_EQ(pointer.pointer(), Pointer::Busy);
 }
 
-TEST_F(ListEditingTest, DoubleClickRemovesTheSelectedItemUnlessBusy)
+TEST_F(ListEditingTest, DoubleClickAndDeleteRemoveTheSelectedItemUnlessBusy)
 {
-    list.ListView1_DblClick(); // empty list
-    fill({"A", "B", "C"});
-    list.ListView1_DblClick(); // nothing selected
-    EXPECT_EQ(items(), (QStringList{"A", "B", "C"}));
+    const std::vector<std::function<void()>> gestures = {
+        [this] { list.ListView1_DblClick(); },
+        [this] { QTest::keyClick(&list, Qt::Key_Delete); },
+    };
+    for (const auto &remove : gestures) {
+        list.clear();
+        remove(); // empty list
+        fill({"A", "B", "C"});
+        remove(); // nothing selected
+        EXPECT_EQ(items(), (QStringList{"A", "B", "C"}));
 
-    list.ListView1_ItemClick(2);
-    pointer.setPointer(Pointer::Busy);
-    list.ListView1_DblClick();
-    EXPECT_EQ(items(), (QStringList{"A", "B", "C"}));
+        list.ListView1_ItemClick(2);
+        pointer.setPointer(Pointer::Busy);
+        remove();
+        EXPECT_EQ(items(), (QStringList{"A", "B", "C"}));
 
-    pointer.setPointer(Pointer::Default);
-    list.ListView1_DblClick();
-    EXPECT_EQ(items(), (QStringList{"A", "C"}));
+        pointer.setPointer(Pointer::Default);
+        remove();
+        EXPECT_EQ(items(), (QStringList{"A", "C"}));
+    }
+}
+
+TEST_F(ListEditingTest, AnItemsToolTipIsItsWholePathAndTheListsStaysElsewhere)
+{
+    const QString longPath = QStringLiteral("/home/user/") + QString(40, QLatin1Char('x')) + QStringLiteral("/Budget.ods");
+    fill({longPath});
+    const auto toolTipAt = [this](QPoint point) {
+        QHelpEvent help(QEvent::ToolTip, point, list.viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(list.viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(toolTipAt(centre(1)), longPath);
+    EXPECT_EQ(toolTipAt(QPoint(5, list.viewport()->height() - 2)), list.toolTip());
+    EXPECT_TRUE(list.toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
 }
 
 TEST_F(ListEditingTest, ClearListEmptiesTheListUnlessBusy)

@@ -30,8 +30,8 @@ TEST_F(Form1Test, FirstStartWithAnEmptyStore)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Tablornis"));
     EXPECT_FALSE(form.windowIcon().isNull());
     EXPECT_EQ(AppTitle(), QStringLiteral("Tablornis"));
-    EXPECT_EQ(form.ListView1->columnCount(), 1);
-    EXPECT_EQ(form.ListView1->headerItem()->text(0), QStringLiteral("Calc File(s)"));
+    EXPECT_EQ(form.ListView1->model()->columnCount(), 1);
+    EXPECT_EQ(form.ListView1->model()->headerData(0, Qt::Horizontal), QStringLiteral("Calc File(s)"));
     EXPECT_EQ(form.ListView1->columnWidth(0), 467); // 7000 twips
     EXPECT_EQ(form.Text1->text(), desktopFolder());
     EXPECT_EQ(stored(QStringLiteral("Text1")), desktopFolder());
