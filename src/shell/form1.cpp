@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 
 namespace tablornis {
@@ -47,8 +48,10 @@ QString location(const char *procedure)
 }
 
 // Clearing the selected option of a group leaves the group with none selected.
+// A restored choice is no choice of the user's: its handler does not run.
 void setOptionValue(QRadioButton *option, bool selected)
 {
+    const QSignalBlocker restoring(option);
     if (!selected && option->isChecked()) {
         option->setAutoExclusive(false);
         option->setChecked(false);
@@ -121,6 +124,12 @@ void Form1::setDesignProperties()
     Option1->setChecked(true);
     Option4->setChecked(true);
 
+    // What a screen reader says where a control shows no words of its own.
+    Frame4->setAccessibleName(QStringLiteral("Output folder"));
+    Text1->setAccessibleName(QStringLiteral("Output folder"));
+    PushButton3->setAccessibleName(QStringLiteral("Browse for output folder"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
+
     QWidget *const tabOrder[] = {ListView1, ProgressBar1, PushButton1, PushButton4, PushButton2, PushButton8,
                                  PushButton9, Frame2, Option1, Option2, Option3, Frame3, Frame4,
                                  Text1, PushButton3, Option4, Option5};
@@ -136,8 +145,15 @@ void Form1::connectHandlers()
     connect(PushButton9, &QPushButton::clicked, this, [this] { m_listActions.PushButton9_Click(); });
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
-    connect(Option4, &QRadioButton::clicked, this, &Form1::Option4_Click);
-    connect(Option5, &QRadioButton::clicked, this, &Form1::Option5_Click);
+    // On selection, whether by click, by arrow keys or by a screen reader's toggle.
+    connect(Option4, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected)
+            Option4_Click();
+    });
+    connect(Option5, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected)
+            Option5_Click();
+    });
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     InstallHoverCues(*this, *this);
 }
