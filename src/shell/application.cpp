@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "shell/form1.h"
 #include "shell/home_page.h"
+#include "shell/open_with.h"
 
 #include <QApplication>
 
@@ -32,6 +33,7 @@ int runApplication(int argc, char **argv)
     prompts.setOwner(&window);
     window.Form_Load();
     window.showCentred();
+    AddPathsOnceStarted(*window.ListView1, QCoreApplication::arguments().mid(1));
     return app.exec();
 }
 

@@ -30,7 +30,11 @@ readelf -d "$program/tablornis" | grep -q "$(cd "$build" && pwd)" && fail "the i
 
 desktop=$root/share/applications/tablornis.desktop
 desktop-file-validate "$desktop" || fail "menu entry is not valid"
-grep -qx "Exec=tablornis" "$desktop" || fail "menu entry does not start the launcher"
+grep -qx "Exec=tablornis %F" "$desktop" || fail "menu entry does not start the launcher with the files given"
+for type in application/vnd.oasis.opendocument.spreadsheet application/vnd.oasis.opendocument.spreadsheet-template \
+            application/vnd.sun.xml.calc application/vnd.sun.xml.calc.template; do
+  grep "^MimeType=" "$desktop" | tr '=;' '\n\n' | grep -qx "$type" || fail "menu entry does not open $type"
+done
 grep -qx "Icon=tablornis" "$desktop" || fail "menu entry has no icon name"
 # a PNG's width and height are the big-endian words at bytes 16 and 20
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
