@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
 
 namespace tablornis {
 
@@ -53,6 +57,40 @@ OpenFilesResult openFilesResult(const QStringList &files, int maxLength)
     return result;
 }
 
+namespace {
+
+constexpr int titleBarButtons = 140; // icon, minimise, maximise and close
+
+// A window's title bar is no part of its size: a box as narrow as "Done." and
+// its button would cut its caption. Room for the caption in a bold face and
+// for the title bar's own buttons.
+void makeRoomForCaption(QMessageBox &box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+// Qt's own file dialog opens small, with its columns cut. The desktop's own
+// dialog, where there is one, keeps its size and builds none of these widgets.
+void makeRoomForColumns(QFileDialog &dialog)
+{
+    const QRect screen = dialog.screen()->availableGeometry();
+    dialog.resize(qMin(900, screen.width() * 9 / 10), qMin(560, screen.height() * 8 / 10));
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
+} // namespace
+
 QWidget *QtPrompts::dialogParent() const
 {
     // Before the window is first shown a box stands on its own, centred on the screen.
@@ -64,6 +102,7 @@ Answer QtPrompts::message(const QString &text, const QString &caption, Buttons b
     QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, displayText(text),
                     buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, dialogParent());
     box.setTextFormat(Qt::PlainText);
+    makeRoomForCaption(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -88,7 +127,7 @@ QString QtPrompts::input(const QString &prompt, const QString &caption, const QS
 OpenFilesResult QtPrompts::openFiles(const OpenFilesRequest &request)
 {
     QFileDialog dialog(dialogParent(), request.title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    makeRoomForColumns(dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(nameFilters(request.filter));
@@ -100,7 +139,7 @@ OpenFilesResult QtPrompts::openFiles(const OpenFilesRequest &request)
 QString QtPrompts::pickFolder(const QString &title, const QString &startFolder)
 {
     QFileDialog dialog(dialogParent(), title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    makeRoomForColumns(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory); // only folders can be confirmed
     const QFileInfo start(QDir::cleanPath(startFolder));

@@ -8,7 +8,8 @@
 
 namespace tablornis {
 
-// The real dialogs, modal to the main window once it is on screen.
+// The real dialogs, modal to the main window once it is on screen. The file
+// and folder dialogs are the desktop's own where its Qt theme offers them.
 class QtPrompts : public Prompts {
 public:
     explicit QtPrompts(QWidget *owner = nullptr) : m_owner(owner) {}

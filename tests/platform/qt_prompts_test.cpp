@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,20 @@ TEST(QtPrompts, MessageBoxShowsTheTextPlainWithItsCaptionIconAndButtons)
             box->button(button)->click();
         });
         EXPECT_EQ(prompts.message(QStringLiteral("?"), QStringLiteral("Tablornis"), Buttons::YesNo, Icon::None), answer);
+    }
+}
+
+TEST(QtPrompts, AMessageBoxIsWideEnoughForItsCaption)
+{
+    QtPrompts prompts;
+    for (const QString &caption : {QStringLiteral("Tablornis"), QStringLiteral("A caption much longer than its text")}) {
+        onNextDialog<QMessageBox>([&caption](QMessageBox *box) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(caption) + 100) << caption.toStdString();
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompts.message(QStringLiteral("Done."), caption, Buttons::Ok, Icon::None);
     }
 }
 
@@ -126,6 +143,17 @@ TEST(QtPrompts, OpenFileDialogReturnsSeveralFilesAsFolderAndNames)
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Calc Spreadsheets (*.ods)"));
         dialog->setDirectory(dir.path());
+        // No column cuts what it shows of the listed files.
+        auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 2; }));
+        const QAbstractItemModel *files = details->model();
+        for (int row = 0; row < 2; ++row)
+            for (int column = 1; column < details->header()->count(); ++column) { // the name column takes the rest
+                const QString shown = files->index(row, column, details->rootIndex()).data().toString();
+                EXPECT_GT(details->header()->sectionSize(column), details->fontMetrics().horizontalAdvance(shown))
+                    << shown.toStdString();
+            }
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"b.ods\" \"a.ods\""));
         QMetaObject::invokeMethod(dialog, "accept");
     });

@@ -8,6 +8,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs); // tests answer Qt's own dialogs
     QApplication::setOrganizationName(QStringLiteral("Kestrafel"));
     QApplication::setApplicationName(QStringLiteral("Tablornis"));
     ::testing::InitGoogleTest(&argc, argv);
