@@ -20,6 +20,12 @@ install(CODE "
 ")
 
 install(FILES data/tablornis.desktop DESTINATION share/applications)
+# What software centres show of the program.
+if(TABLORNIS_HOME_PAGE)
+  set(TABLORNIS_METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${TABLORNIS_HOME_PAGE}</url>")
+endif()
+configure_file(data/tablornis.metainfo.xml.in ${CMAKE_BINARY_DIR}/org.kestrafel.tablornis.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/org.kestrafel.tablornis.metainfo.xml DESTINATION share/metainfo)
 foreach(size IN LISTS TABLORNIS_ICON_SIZES)
   install(FILES ${TABLORNIS_ART_DIR}/tablornis-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps

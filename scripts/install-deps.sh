@@ -8,6 +8,7 @@ packages=(
   libreoffice-calc libreoffice-writer libreoffice-dev
   googletest libgtest-dev
   xvfb xauth x11-utils imagemagick desktop-file-utils dbus at-spi2-core
+  dpkg-dev file appstream
   fonts-liberation fonts-dejavu-core
 )
 
