@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the skinned main window under a virtual X server and
 # writes it to the file given (docs/screenshot.png by default). The program
-# runs with a throw-away home, so no settings of yours are read or written.
+# keeps its settings and its office's profile in a throw-away folder, so no
+# settings of yours are read or written; its home is a plain user's home that
+# need not exist, so the output folder shows as that user's desktop.
 set -euo pipefail
 
 # Inside the virtual display: start the program in a process group of its own
@@ -31,9 +33,10 @@ build=${BUILD_DIR:-build}
 [ -x "$build/tablornis" ] || scripts/build.sh "$build"
 mkdir -p "$(dirname "$out")"
 
-home=$(mktemp -d /tmp/tablornis-screenshot.XXXXXX)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Desktop"
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache QT_QPA_PLATFORM=xcb \
+state=$(mktemp -d /tmp/tablornis-screenshot.XXXXXX)
+trap 'rm -rf "$state"' EXIT
+mkdir -m 700 "$state/runtime"
+HOME=/home/alex XDG_CONFIG_HOME=$state/config XDG_CACHE_HOME=$state/cache XDG_RUNTIME_DIR=$state/runtime \
+    QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$(realpath "$0")" --inside "$(realpath "$build/tablornis")" "$out"
 echo "$out"
