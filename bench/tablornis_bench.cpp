@@ -151,7 +151,7 @@ int main(int argc, char **argv)
         return usage();
     options.value = *parsed;
 
-    OfficeProcess office(OfficeSetup::forCurrentUser());
+    OfficeProcess office(OfficeSetup::forThisCopy());
     StderrReporter reporter;
     FileArguments window(files);
     NoPointer pointer;
