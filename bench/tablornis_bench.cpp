@@ -5,6 +5,7 @@
 #include "convert/conversion_run.h"
 #include "platform/failure.h"
 #include "platform/office_process.h"
+#include "platform/program_end.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -152,6 +153,8 @@ int main(int argc, char **argv)
     options.value = *parsed;
 
     OfficeProcess office(OfficeSetup::forThisCopy());
+    ProcessEnd programEnd(office);
+    endProgramOnSignals(programEnd, &app);
     StderrReporter reporter;
     FileArguments window(files);
     NoPointer pointer;
