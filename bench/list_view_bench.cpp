@@ -1,7 +1,9 @@
-// Times filling the file list with N paths and emptying it with "Clear List",
-// with accessibility on and a screen reader's view of the list in place.
+// Times filling the file list with N paths, as a dropped tree of folders of ten
+// files fills it, and emptying it with "Clear List", with accessibility on and
+// a screen reader's view of the list in place.
 // tablornis-list-bench [N]   (default 100000)
-// Prints "fill <items> <seconds>" and "clear <items> <seconds>"; the list is on screen throughout.
+// Prints "fill <items> <seconds> longest-pause <seconds>" and "clear <items> <seconds>"; the list
+// is on screen throughout.
 // With a desktop's accessibility bridge on: bench/accessibility-bus.sh build/bench/tablornis-list-bench
 
 #include "filelist/file_list_actions.h"
@@ -64,13 +66,23 @@ int main(int argc, char **argv)
     readLikeAScreenReader(list);
     std::printf("accessibility %s\n", QAccessible::isActive() ? "on" : "off");
 
+    // The window answers between two passes of the event loop: the longest gap is the freeze a user sees.
     QElapsedTimer timer;
+    QElapsedTimer pass;
+    qint64 longestPass = 0;
     timer.start();
-    for (int i = 0; i < count; ++i)
-        list.append(QStringLiteral("/home/user/Documents/Spreadsheets/%1/Quarterly report %2.ods").arg(i % 97).arg(i));
+    pass.start();
+    for (int i = 0; i < count; ++i) {
+        list.append(QStringLiteral("/home/user/Documents/Spreadsheets/%1/Quarterly report %2.ods").arg(i / 10).arg(i));
+        if (i % 10 == 9) {
+            QCoreApplication::processEvents(); // as the walk of a dropped tree yields after each folder
+            longestPass = qMax(longestPass, pass.nsecsElapsed());
+            pass.restart();
+        }
+    }
     QCoreApplication::processEvents();
     readLikeAScreenReader(list);
-    std::printf("fill %d %.3f\n", list.count(), seconds(timer));
+    std::printf("fill %d %.3f longest-pause %.3f\n", list.count(), seconds(timer), longestPass / 1e9);
 
     list.setFocus();
     list.selectAt(count / 2);

@@ -4,21 +4,32 @@
 
 #include <QCursor>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace tablornis {
 
 FileListView::FileListView(const WindowServices &services, QWidget *parent)
-    : QTreeView(parent), m_items(new FileListModel(this)), m_services(services), m_reorder(*this, services),
+    : QTableView(parent), m_items(new FileListModel(this)), m_services(services), m_reorder(*this, services),
       m_cursorPosition([] { return QCursor::pos(); })
 {
     setObjectName(QStringLiteral("ListView1"));
     setAccessibleName(QStringLiteral("Files to convert"));
     setModel(m_items);
-    setRootIsDecorated(false);
-    setUniformRowHeights(true); // a long list lays out without measuring every row
+    // A table's rows are the sections of its vertical header, which takes a
+    // row added at the end without laying out the rows before it again.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsToFont();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false); // Tab leaves the list, as it does any other control
     setTextElideMode(Qt::ElideMiddle); // a long path keeps its file name in view
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Items are never dragged out; files from outside are dropped in.
@@ -150,7 +161,7 @@ void FileListView::ListView1_OLEDragDrop(const QStringList &paths)
 
 void FileListView::mousePressEvent(QMouseEvent *event)
 {
-    QTreeView::mousePressEvent(event); // selects the item pressed
+    QTableView::mousePressEvent(event); // selects the item pressed
     if (const int position = positionAt(event->position().toPoint()))
         ListView1_ItemClick(position);
     ListView1_MouseDown();
@@ -160,13 +171,13 @@ void FileListView::mouseMoveEvent(QMouseEvent *event)
 {
     // The view's own handling would drag a selection along; with no button down it only tracks hovering.
     if (event->buttons() == Qt::NoButton)
-        QTreeView::mouseMoveEvent(event);
+        QTableView::mouseMoveEvent(event);
     ListView1_MouseMove(event->position().toPoint());
 }
 
 void FileListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     ListView1_MouseUp();
 }
 
@@ -175,12 +186,26 @@ void FileListView::mouseDoubleClickEvent(QMouseEvent *)
     ListView1_DblClick();
 }
 
+void FileListView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowsToFont();
+}
+
+// Rows as close as a list's, not a spreadsheet's.
+void FileListView::fitRowsToFont()
+{
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
 void FileListView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
         ListView1_KeyDown(event->key());
     else
-        QTreeView::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent *event)

@@ -4,7 +4,7 @@
 #include "filelist/list_reorder.h"
 #include "platform/services.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 #include <functional>
 
@@ -14,7 +14,7 @@ namespace tablornis {
 // folders dropped from a file manager are added; a double-click or the
 // Delete key removes an item; pressing and moving carries the item clicked
 // last to another place.
-class FileListView : public QTreeView {
+class FileListView : public QTableView {
     Q_OBJECT
 public:
     explicit FileListView(const WindowServices &services, QWidget *parent = nullptr);
@@ -51,12 +51,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
     void removeSelectedItem();
+    void fitRowsToFont();
 
     FileListModel *const m_items; // a child of the view, so that it outlives the view's own teardown
     const WindowServices &m_services;

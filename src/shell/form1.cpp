@@ -118,7 +118,7 @@ void Form1::setDesignProperties()
     setPalette(white);
     setAutoFillBackground(true);
 
-    ListView1->header()->setStretchLastSection(false); // the column keeps the width it is given
+    ListView1->horizontalHeader()->setStretchLastSection(false); // the column keeps the width it is given
     ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
                                          "right and out of window to reveal full names."));
     Option1->setChecked(true);
