@@ -53,7 +53,9 @@ int main(int argc, char **argv)
         return 2;
     const bool byClose = arguments[1] == QLatin1String("close");
 
-    OfficeProcess office(OfficeSetup::forThisCopy());
+    OfficeSetup setup = OfficeSetup::forThisCopy();
+    setup.connectBound = std::chrono::minutes(2); // a loaded machine is no failure of what is tested here
+    OfficeProcess office(setup);
     ProcessEnd programEnd(office);
     endProgramOnSignals(programEnd, &app);
     office.connect(); // up and answering, then stopped: the next call waits
