@@ -48,6 +48,8 @@ public:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kestrafel"));
+    QApplication::setApplicationName(QStringLiteral("Tablornis"));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 4 || (arguments[1] != QLatin1String("close") && arguments[1] != QLatin1String("signal")))
         return 2;
