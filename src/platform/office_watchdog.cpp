@@ -100,7 +100,7 @@ void OfficeWatchdog::run(const std::function<void()> &call)
         // An ended office gives the call back at once; the call refers to
         // the caller's data, so it must be back before the caller goes on.
         waitForCall(std::chrono::steady_clock::time_point::max());
-        throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds and was restarted.")
+        throw OfficeTimeout(QStringLiteral("LibreOffice did not answer within %1 seconds and was restarted")
                           .arg(m_limit.count() / 1000.0));
     }
     const std::lock_guard guard(m_mutex);

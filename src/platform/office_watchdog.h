@@ -1,5 +1,7 @@
 #pragma once
 
+#include "failure.h"
+
 #include <QString>
 
 #include <chrono>
@@ -10,6 +12,12 @@
 #include <thread>
 
 namespace tablornis {
+
+// The office did not answer in time and was ended.
+class OfficeTimeout : public Failure {
+public:
+    using Failure::Failure;
+};
 
 // Runs each call into the office on a worker thread with a deadline. While it
 // waits, the window keeps repainting and a close is obeyed, but other user
@@ -24,7 +32,7 @@ public:
     OfficeWatchdog(const OfficeWatchdog &) = delete;
     OfficeWatchdog &operator=(const OfficeWatchdog &) = delete;
 
-    // Runs call; rethrows its failure. Throws Failure when the deadline passes.
+    // Runs call; rethrows its failure. Throws OfficeTimeout when the deadline passes.
     void run(const std::function<void()> &call);
 
     std::chrono::milliseconds limit() const { return m_limit; }

@@ -108,7 +108,7 @@ TEST_F(OfficeRobustnessTest, FilesTheOfficeCannotReadAreReportedAtTheirStepsAndT
     ASSERT_TRUE(image.save(path(QStringLiteral("picture.png"))));
     QDir().mkpath(path(QStringLiteral("folder.ods")));
 
-    const std::vector<int> notOpened{128, 130, 132, 206};
+    const std::vector<int> notOpened{124, 128, 130, 132, 206};
     const std::vector<std::pair<QString, std::vector<int>>> cases{
         {QStringLiteral("locked.ods"), notOpened},
         {QStringLiteral("truncated.ods"), notOpened},
@@ -149,11 +149,11 @@ TEST_F(OfficeRobustnessTest, AFileThatMakesTheOfficeSpinTimesOutAndTheNextFileCo
     convert({first, endless, last});
     qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
 
-    const std::vector<int> steps = stepsFor(endless);
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.front(), 124);
+    // Reported once; what needed that office is skipped, not reported again.
+    EXPECT_EQ(stepsFor(endless), std::vector<int>{124});
     EXPECT_EQ(reporter.reports.front().description,
-              QStringLiteral("LibreOffice did not answer within 5 seconds and was restarted."));
+              QStringLiteral("\"%1\": LibreOffice did not answer within 5 seconds and was restarted; the file was not converted.")
+                  .arg(endless));
     EXPECT_TRUE(stepsFor(first).empty());
     EXPECT_TRUE(stepsFor(last).empty());
     EXPECT_EQ(outputs(), (QStringList{"first_S.odt", "last_S.odt"}));
@@ -175,11 +175,10 @@ TEST_F(OfficeRobustnessTest, AnOfficeKilledDuringAFileFailsItsRemainingStepsAndT
     });
 
     ASSERT_TRUE(killed);
-    const std::vector<int> steps = stepsFor(first);
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.front(), 156);
+    EXPECT_EQ(stepsFor(first), std::vector<int>{156});
     EXPECT_EQ(reporter.reports.front().description,
-              QStringLiteral("LibreOffice ended unexpectedly; this file cannot be finished."));
+              QStringLiteral("Sheet \"S\" of \"%1\": LibreOffice ended unexpectedly and is started again; this sheet was not converted.")
+                  .arg(first));
     EXPECT_TRUE(stepsFor(second).empty());
     EXPECT_EQ(outputs(), QStringList{"second_S.odt"});
     EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));

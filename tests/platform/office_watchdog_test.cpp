@@ -82,8 +82,8 @@ TEST(OfficeWatchdog, AbandonsACallPastItsDeadline)
     try {
         watchdog.run([release] { release.wait(); });
         FAIL() << "no failure";
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.description(), QStringLiteral("LibreOffice did not answer within 0.2 seconds and was restarted."));
+    } catch (const OfficeTimeout &timeout) {
+        EXPECT_EQ(timeout.description(), QStringLiteral("LibreOffice did not answer within 0.2 seconds and was restarted"));
     }
     EXPECT_EQ(abandoned, 1);
 }
