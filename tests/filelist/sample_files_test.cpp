@@ -103,6 +103,33 @@ TEST_F(SampleFilesTest, ADeletedSampleIsSkippedAndALaterOneIsNeverOffered)
     EXPECT_EQ(items(), QStringList{sample("b.ods")});
 }
 
+TEST_F(SampleFilesTest, OfficeLockFilesAreNeverRecorded)
+{
+    makeSample(QStringLiteral("Inventory.ods"));
+    makeSample(QStringLiteral(".~lock.Inventory.ods#"));
+    StoreSampleList(settings, programFolder());
+    EXPECT_EQ(UnscrambleText(snapshot(), QStringLiteral("marigold")), sample(QStringLiteral("Inventory.ods")));
+}
+
+TEST_F(SampleFilesTest, ARecordWhoseFilesAreAllGoneIsMadeAfreshFromTheSamplesFolder)
+{
+    // Recorded at the first start; then the program moved to a folder named in other scripts.
+    makeSample(QStringLiteral("a.ods"));
+    StoreSampleList(settings, programFolder());
+    QDir(programFolder() + QStringLiteral("/Samples")).removeRecursively();
+    const QString movedTo = tree.folder(QStringLiteral("Документы/工作 – Łódź"));
+    const QString resume = tree.file(QStringLiteral("Документы/工作 – Łódź/Samples/Re\u0301sume\u0301.ods"));
+    const WindowServices moved{prompts, errors, settings, pointer, movedTo};
+    FileListView movedList{moved};
+    FileListActions(movedList, moved).PushButton9_Click();
+
+    ASSERT_EQ(movedList.count(), 1);
+    EXPECT_EQ(movedList.text(1), resume);
+    EXPECT_EQ(UnscrambleText(snapshot(), QStringLiteral("marigold")), resume);
+    EXPECT_EQ(prompts.messages(), QStringList{question});
+    EXPECT_TRUE(errors.reports.empty());
+}
+
 TEST_F(SampleFilesTest, YesOpensTheSamplesFolder)
 {
     prompts.answer(Answer::Yes);
