@@ -19,7 +19,7 @@ int runApplication(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tablornis"));
     QApplication::setDesktopFileName(QStringLiteral("tablornis")); // the menu entry, for its icon
 
-    OfficeProcess office(OfficeSetup::forCurrentUser());
+    OfficeProcess office(OfficeSetup::forThisCopy());
     ProcessEnd programEnd(office);
     endProgramOnSignals(programEnd, &app);
     UserSettingsStore settings;
