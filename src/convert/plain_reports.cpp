@@ -90,18 +90,15 @@ QString unstoredReport(const QString &target)
     return QStringLiteral("the document could not be stored as %1.").arg(quoted(target));
 }
 
-QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns, bool keptFormat)
+QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns)
 {
     QStringList parts;
     if (rowsArrived < rows)
         parts << QStringLiteral("%1 of %2 rows").arg(number(rowsArrived), number(rows));
     if (columnsArrived < columns)
         parts << QStringLiteral("%1 of %2 columns").arg(number(columnsArrived), number(columns));
-    QString report = QStringLiteral("the document holds only ") + parts.join(QStringLiteral(" and "))
+    return QStringLiteral("the document holds only ") + parts.join(QStringLiteral(" and "))
         + QStringLiteral(" of the sheet; it was kept as it is.");
-    if (keptFormat)
-        report += QStringLiteral(" \"Remove Cell Format\" or \"Paste As Picture\" carries the whole sheet.");
-    return report;
 }
 
 qint64 coveredCount(std::vector<std::pair<qint64, qint64>> intervals)

@@ -21,7 +21,7 @@ QString lossConsequence(bool sheetInWork, int line);
 // Why a document was not stored as target.
 QString unstoredReport(const QString &target);
 // A paste that carried less than the sheet.
-QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns, bool keptFormat);
+QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns);
 
 // The number of positions that the closed intervals cover together.
 qint64 coveredCount(std::vector<std::pair<qint64, qint64>> intervals);

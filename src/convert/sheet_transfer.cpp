@@ -370,7 +370,7 @@ void SheetTransfer::checkPasted(int format)
     const qint64 rowsArrived = table->getRows()->getCount();
     const qint64 columnsArrived = table->getColumns()->getCount();
     if (rowsArrived < rows || columnsArrived < columns)
-        throw Failure(shortfallReport(rowsArrived, rows, columnsArrived, columns, format == htmlFormat));
+        throw Failure(shortfallReport(rowsArrived, rows, columnsArrived, columns));
 }
 
 void SheetTransfer::storeDocument(Trap &t)

@@ -161,6 +161,42 @@ TEST_F(OfficeRobustnessTest, AFileThatMakesTheOfficeSpinTimesOutAndTheNextFileCo
     EXPECT_EQ(fingerprint(endless), endlessBefore);
 }
 
+TEST_F(OfficeRobustnessTest, ASheetTheOfficeCannotFinishInTimeCostsThatSheetOnly)
+{
+    // Thousands of rows with "Remove Cell Format" take the office many minutes.
+    SheetData slow{QStringLiteral("Slow"), {}};
+    for (int row = 0; row < 3000; ++row) {
+        slow.block.emplace_back();
+        for (int column = 0; column < 10; ++column)
+            slow.block.back().push_back(QStringLiteral("r%1c%2").arg(row).arg(column));
+    }
+    const auto small = [](const char *name) {
+        return SheetData{QString::fromUtf8(name), {{QStringLiteral("C3"), QString::fromUtf8(name)}}};
+    };
+    const QString book = path(QStringLiteral("book.ods"));
+    writeWorkbook(sharedOfficeContext(), book, {small("First"), slow, small("Third"), small("Fourth")});
+    const QString next = goodWorkbook(QStringLiteral("next.ods"));
+    options.value.option1 = false;
+    options.value.option2 = true;
+
+    qputenv("TABLORNIS_OFFICE_TIMEOUT", "20");
+    convert({book, next});
+    qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
+
+    EXPECT_EQ(outputs(), (QStringList{"book_First.odt", "book_Fourth.odt", "book_Third.odt", "next_S.odt"}));
+    EXPECT_EQ(readTextDocument(sharedOfficeContext(), outDir() + QStringLiteral("/book_Fourth.odt")).firstTable,
+              (std::vector<std::vector<QString>>{{"", "", ""}, {"", "", ""}, {"", "", "Fourth"}}));
+    const std::vector<int> steps = stepsFor(book);
+    ASSERT_GE(steps.size(), 1u);
+    EXPECT_LE(steps.size(), 2u);
+    for (const Report &report : reporter.reports)
+        EXPECT_TRUE(report.description.startsWith(QStringLiteral("Sheet \"Slow\" of \"%1\": ").arg(book)))
+            << qPrintable(report.description);
+    EXPECT_TRUE(reporter.reports.front().description.contains(QStringLiteral("did not answer within 20 seconds")));
+    EXPECT_TRUE(stepsFor(next).empty());
+    EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));
+}
+
 TEST_F(OfficeRobustnessTest, AnOfficeKilledDuringAFileFailsItsRemainingStepsAndTheNextFileConverts)
 {
     const QString first = goodWorkbook(QStringLiteral("first.ods"));
