@@ -119,11 +119,13 @@ QString safeSheetName(const QString &sheetName)
 
 SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield)
     : m_office(office)
-    , m_watchdog(OfficeWatchdog::limitFromEnvironment(),
-                 [this] {
-                     m_office.end();
-                     m_office.startInBackground();
-                 })
+    , m_watchdog(
+          OfficeDeadline::fromEnvironment(),
+          [this] {
+              m_office.end();
+              m_office.startInBackground();
+          },
+          [this] { return m_office.processorTime(); })
     , m_connection(office)
     , m_options(options)
     , m_pause(std::move(pause))

@@ -277,6 +277,22 @@ pid_t OfficeProcess::processGroup()
     return startedProcessRunning() ? m_pid : 0;
 }
 
+qint64 OfficeProcess::processorTime()
+{
+    const pid_t group = processGroup();
+    qint64 ticks = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (group == 0 || !entry.front().isDigit() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the command name: state, ppid, pgrp, ... utime and stime are the 12th and 13th.
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        if (fields.size() > 12 && fields[2].toInt() == group)
+            ticks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks;
+}
+
 bool OfficeProcess::isRunning()
 {
     return processGroup() != 0;
