@@ -10,7 +10,40 @@
 namespace tablornis {
 
 namespace {
+
 const QString location = QStringLiteral("Quenlora2021/08/31.Form1.PushButton2_Click");
+
+QString counted(int count, const char *singular, const char *plural)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? singular : plural));
+}
+
+} // namespace
+
+// Passes every report on, and counts what the run did.
+class ConversionRun::Tally : public ErrorReporter {
+public:
+    explicit Tally(ErrorReporter &shown) : m_shown(shown) {}
+    void report(const QString &where, const QString &description, int line) override
+    {
+        ++reports;
+        m_shown.report(where, description, line);
+    }
+    int reports = 0;
+    int files = 0;
+    int filesWithFailures = 0;
+    int documents = 0;
+
+private:
+    ErrorReporter &m_shown;
+};
+
+QString ConversionRun::closingMessage(int files, int filesWithFailures, int documents)
+{
+    const QString failures = filesWithFailures == 0 ? QStringLiteral("No file had failures.")
+                                                    : counted(filesWithFailures, "file", "files") + QStringLiteral(" had failures.");
+    return QStringLiteral("Done.\r\n\r\n") + counted(documents, "document", "documents") + QStringLiteral(" written from ")
+        + counted(files, "file", "files") + QStringLiteral(".\r\n") + failures;
 }
 
 void ConversionRun::message(const QString &text)
@@ -20,25 +53,26 @@ void ConversionRun::message(const QString &text)
 
 void ConversionRun::PushButton2_Click()
 {
-    Trap t(m.errors, location);
+    Tally tally(m.errors);
+    Trap t(tally, location);
     if (t.leaveIf(100, [&] { return IsConverting; }))
         return;
     t.step(102, [&] { IsConverting = true; });
     if (t.test(104, [&] { return m.window.itemCount() == 0; })) {
         t.step(224, [&] { message(QStringLiteral("No files added.")); });
     } else if (t.test(106, [&] { return FolderExists(m.options.options().text1) || m.options.options().option5; })) {
-        convertItems(t);
+        convertItems(t, tally);
         t.step(214, [&] { m.pointer.setPointer(Pointer::Default); });
         t.step(216, [&] { m.window.setProgressValue(0); });
         t.step(218, [&] { m.window.setProgressText(QStringLiteral("Progress Bar")); });
-        t.step(220, [&] { message(QStringLiteral("Done.")); });
+        t.step(220, [&] { message(closingMessage(tally.files, tally.filesWithFailures, tally.documents)); });
     } else {
         t.step(222, [&] { message(QStringLiteral("Folder does not exist. Please select another folder.")); });
     }
     t.step(226, [&] { IsConverting = false; });
 }
 
-void ConversionRun::convertItems(Trap &t)
+void ConversionRun::convertItems(Trap &t, Tally &tally)
 {
     SheetTransfer transfer(m.office, m.options, [](double seconds) { WaitSeconds(seconds); },
                            [] { QCoreApplication::processEvents(); });
@@ -62,8 +96,13 @@ void ConversionRun::convertItems(Trap &t)
         t.step(116, [&] { QCoreApplication::processEvents(); });
         t.step(118, [&] { m.pointer.setPointer(Pointer::Busy); });
         const int before = transfer.documentsStored();
+        const int reportsBefore = tally.reports;
         transfer.convertFile(t, sourcePath);
         t.step(210, [&] { m.pointer.setPointer(Pointer::Busy); });
+        ++tally.files;
+        tally.documents += transfer.documentsStored() - before;
+        if (tally.reports > reportsBefore)
+            ++tally.filesWithFailures;
         if (fileDone)
             fileDone(sourcePath, transfer.documentsStored() - before);
     }

@@ -43,8 +43,13 @@ public:
     // Called after each file with its path and the documents it gave.
     std::function<void(const QString &path, int documents)> fileDone;
 
+    // "Done." and what the run did: a run in which every file failed must
+    // not read as a success.
+    static QString closingMessage(int files, int filesWithFailures, int documents);
+
 private:
-    void convertItems(Trap &trap);
+    class Tally;
+    void convertItems(Trap &trap, Tally &tally);
     void message(const QString &text);
 
     Parts m;

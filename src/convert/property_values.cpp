@@ -10,16 +10,24 @@ css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css
     return record;
 }
 
-css::uno::Sequence<css::beans::PropertyValue> sourceLoadProperties()
+css::uno::Sequence<css::beans::PropertyValue>
+sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &interaction)
 {
     const css::beans::PropertyValue properties[] = {MakePropertyValue("Hidden", css::uno::Any(true)),
-                                                    MakePropertyValue("ReadOnly", css::uno::Any(true))};
-    return css::uno::Sequence<css::beans::PropertyValue>(properties, 2);
+                                                    MakePropertyValue("ReadOnly", css::uno::Any(true)),
+                                                    MakePropertyValue("InteractionHandler", css::uno::Any(interaction))};
+    return css::uno::Sequence<css::beans::PropertyValue>(properties, 3);
 }
 
 css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties()
 {
     const css::beans::PropertyValue property = MakePropertyValue("Hidden", css::uno::Any(false));
+    return css::uno::Sequence<css::beans::PropertyValue>(&property, 1);
+}
+
+css::uno::Sequence<css::beans::PropertyValue> hiddenNewDocumentLoadProperties()
+{
+    const css::beans::PropertyValue property = MakePropertyValue("Hidden", css::uno::Any(true));
     return css::uno::Sequence<css::beans::PropertyValue>(&property, 1);
 }
 

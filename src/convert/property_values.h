@@ -1,6 +1,7 @@
 #pragma once
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
 
 namespace tablornis {
@@ -9,10 +10,14 @@ namespace tablornis {
 css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css::uno::Any &value);
 
 // The source is never stored: loaded hidden and read-only, it gets no lock
-// file, and a file another office holds open loads as well.
-css::uno::Sequence<css::beans::PropertyValue> sourceLoadProperties();
+// file, and a file another office holds open loads as well. The office's
+// questions while loading go to `interaction`.
+css::uno::Sequence<css::beans::PropertyValue>
+sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &interaction);
 // The new text document: "Hidden" = false.
 css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties();
+// A new document nobody sees.
+css::uno::Sequence<css::beans::PropertyValue> hiddenNewDocumentLoadProperties();
 
 // The dispatch argument arrays of one run.
 struct DispatchArgs {

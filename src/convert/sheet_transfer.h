@@ -23,6 +23,12 @@ class Trap;
 // Carries spreadsheets through the office, one Writer document per sheet with
 // content. One object serves one conversion run: the working objects, the
 // argument arrays and the output path live as long as the run.
+//
+// When the office is replaced in the middle of a file (it did not answer in
+// time, or it died), the loss is reported once, the file is opened again on
+// the fresh office and the transfer goes on with the next sheet: a bad sheet
+// costs that sheet only. Every report names the file, and the sheet where
+// one is concerned, in plain words.
 class SheetTransfer {
 public:
     using Pause = std::function<void(double seconds)>;
@@ -36,14 +42,24 @@ public:
     int documentsStored() const { return m_documentsStored; }
 
 private:
-    void convertSheet(Trap &trap, const QString &sourcePath, int sheetIndex);
+    void openSource(Trap &trap);
+    void convertSheet(Trap &trap, int sheetIndex);
     void paste(Trap &trap);
-    void storeDocument(Trap &trap, const QString &sourcePath);
-    // A call into the office: bounded in time, and a dead office is named as such.
-    void inOffice(const std::function<void()> &call);
-    // A step that is one call into the office.
+    void closeScratch();
+    void storeDocument(Trap &trap);
+
+    // A call into the office: bounded in time; a replaced office, an office
+    // error and our own failures all come out as a plain description.
+    void inOffice(int line, const std::function<void()> &call);
+    // A step that works with the office. Once the office was lost in this
+    // file, the steps that would need it are skipped: the loss is reported.
     void officeStep(Trap &trap, int line, const std::function<void()> &call);
+    bool officeLost() const { return m_officeLost; }
+    // "Sheet "S" of "/path/book.ods"", or the quoted path before a sheet is in work.
+    QString subject() const;
     QString sheetName(); // of the current sheet, safe in a file name
+    // The document holds what was copied; throws a description of the shortfall.
+    void checkPasted(int format);
 
     OfficeProcess &m_office;
     OfficeWatchdog m_watchdog;
@@ -52,9 +68,13 @@ private:
     Pause m_pause;
     Yield m_yield;
 
+    QString m_sourcePath;
+    QString m_currentSheet; // the name of the sheet in work, empty between sheets
     css::uno::Reference<css::lang::XComponent> m_source;
     css::uno::Reference<css::frame::XController> m_sourceController;
     css::uno::Reference<css::frame::XFrame> m_sourceFrame;
+    css::uno::Reference<css::lang::XComponent> m_scratch; // holds a hidden sheet's copy while it is carried over
+    css::uno::Reference<css::frame::XFrame> m_copyFrame;  // where the copy is made: the source's, or the scratch's
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet;
     css::uno::Reference<css::table::XCellRange> m_range;
     css::uno::Reference<css::sheet::XSheetCellCursor> m_cursor;
@@ -67,9 +87,8 @@ private:
     QString m_outputPath;
     QString m_outputUrl;
     int m_documentsStored = 0;
-    // The office of this file's connection was ended or died: the file's
-    // remaining office steps fail at once.
-    QString m_officeLost;
+    // The office was replaced while this file was in work, and it was reported.
+    bool m_officeLost = false;
 };
 
 // A sheet name made safe as part of a file name: no separator, no NUL.

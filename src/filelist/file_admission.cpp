@@ -1,6 +1,6 @@
 #include "file_admission.h"
 
-#include "windows1252.h"
+#include "utf8_names.h"
 
 #include <QFile>
 
@@ -12,7 +12,7 @@ namespace tablornis {
 
 bool IsOpenableFile(const QString &path)
 {
-    if (path.isEmpty() || !fitsWindows1252(path))
+    if (path.isEmpty() || !IsRepresentablePath(path))
         return false;
     const int handle = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
     if (handle < 0)
@@ -26,8 +26,8 @@ bool IsOpenableFile(const QString &path)
 bool HasUnsafeNameChars(const QString &name)
 {
     for (QChar character : name) {
-        const int code = ansiCode(character);
-        if (code < 32 || (code >= 127 && code <= 159) || code == '?')
+        const char16_t code = character.unicode();
+        if (code < 32 || (code >= 127 && code <= 159) || code == u'?')
             return true;
     }
     return false;

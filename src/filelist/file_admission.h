@@ -5,12 +5,12 @@
 namespace tablornis {
 
 // Whether the path names a regular file that can be opened without reading
-// it. A folder, a missing file or a path the 8-bit code page cannot hold is
-// not openable. Never fails.
+// it. A folder, a missing file or a path that does not encode to UTF-8 and
+// back is not openable. Never fails.
 bool IsOpenableFile(const QString &path);
 
-// Whether a name holds a character that would not survive the 8-bit code
-// page: a control character, a code from 127 to 159, or one that turns into "?".
+// Whether a name holds a control character (below 32, or 127 to 159) or "?".
+// UTF-8 holds every other character.
 bool HasUnsafeNameChars(const QString &name);
 
 // Whether the walk takes a subfolder of this bare name.

@@ -10,6 +10,18 @@
 
 namespace tablornis {
 
+namespace {
+
+// Whatever the source proposes: a source that deletes its original after a
+// move would lose the user's file.
+void acceptAsCopy(QDropEvent &event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
+} // namespace
+
 FileListView::FileListView(const WindowServices &services, QWidget *parent)
     : QTableView(parent), m_items(new FileListModel(this)), m_services(services), m_reorder(*this, services),
       m_cursorPosition([] { return QCursor::pos(); })
@@ -217,7 +229,7 @@ void FileListView::dragMoveEvent(QDragMoveEvent *event)
 {
     // Anything but a list of files shows that nothing can be dropped.
     if (AcceptsDroppedFiles(event->mimeData()))
-        event->acceptProposedAction();
+        acceptAsCopy(*event);
     else
         event->ignore();
 }
@@ -229,7 +241,7 @@ void FileListView::dropEvent(QDropEvent *event)
         return;
     }
     const QStringList paths = DroppedPaths(event->mimeData());
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
     // The walk of a dropped folder yields to the event loop: let the drag source finish first.
     QMetaObject::invokeMethod(this, [this, paths] { ListView1_OLEDragDrop(paths); }, Qt::QueuedConnection);
 }

@@ -11,9 +11,9 @@
 namespace tablornis {
 
 // ListView1: the batch queue, one column, one path per item. Files and
-// folders dropped from a file manager are added; a double-click or the
-// Delete key removes an item; pressing and moving carries the item clicked
-// last to another place.
+// folders dropped from a file manager are added, always as a copy; a
+// double-click or the Delete key removes an item; pressing and moving
+// carries the item clicked last to another place.
 class FileListView : public QTableView {
     Q_OBJECT
 public:

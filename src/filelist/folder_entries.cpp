@@ -1,6 +1,7 @@
 #include "folder_entries.h"
 
 #include "file_system_failure.h"
+#include "utf8_names.h"
 
 #include <QFile>
 
@@ -39,7 +40,7 @@ std::vector<FolderEntry> ReadFolderEntries(const QString &folder)
     while (const dirent *entry = ::readdir(handle.get())) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
-            entries.push_back({QFile::decodeName(name), namesFolder(native, *entry)});
+            entries.push_back({QFile::decodeName(name), namesFolder(native, *entry), IsRepresentableName(name)});
         errno = 0;
     }
     if (errno != 0)

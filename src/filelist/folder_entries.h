@@ -8,7 +8,8 @@ namespace tablornis {
 
 struct FolderEntry {
     QString name;
-    bool isFolder; // a folder, or a link to one
+    bool isFolder;      // a folder, or a link to one
+    bool representable; // the name's bytes are valid UTF-8, so the name leads back to the entry
 };
 
 // The entries of one folder without "." and "..", in name order with case

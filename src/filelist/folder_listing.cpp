@@ -4,7 +4,6 @@
 #include "file_system_failure.h"
 #include "folder_entries.h"
 #include "wildcard.h"
-#include "windows1252.h"
 
 #include <QDir>
 
@@ -36,8 +35,8 @@ QStringList ListFolderFiles(const QString &folder, const QString &pattern)
     std::vector<QString> names(initialSlots);
     std::size_t count = 0;
     for (const FolderEntry &entry : entriesOf(prefix)) {
-        // A name the 8-bit code page cannot hold would come back with "?" in it and name nothing.
-        if (entry.isFolder || !fitsWindows1252(entry.name) || !MatchesWildcard(entry.name, pattern))
+        // A name that is not valid UTF-8, decoded, names nothing or another file.
+        if (entry.isFolder || !entry.representable || !MatchesWildcard(entry.name, pattern))
             continue;
         if (!IsOpenableFile(prefix + entry.name))
             continue;

@@ -102,7 +102,7 @@ private:
             if (!s.isFolder)
                 continue;
             yieldToEventLoop(); // 120
-            if (!IsWalkableSubfolderName(s.name)) // 122 to 130
+            if (!s.representable || !IsWalkableSubfolderName(s.name)) // 122 to 130
                 continue;
             const QString sub = v + s.name + QDir::separator();
             if (firstVisit(m_walked, sub)) // a link back to a folder already walked ends here

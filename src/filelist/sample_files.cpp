@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tablornis {
 
 namespace {
@@ -16,10 +18,18 @@ namespace {
 const QString snapshotKey = QStringLiteral("Snapshot");
 const QString scramblingKey = QStringLiteral("marigold");
 const QChar pathSeparator = QLatin1Char('|');
+// The office's lock beside a sample it has open comes and goes; it is no sample.
+const QString officeLockPrefix = QStringLiteral(".~lock.");
 
 QString samplesFolder(const QString &programFolder)
 {
     return programFolder + QDir::separator() + QStringLiteral("Samples") + QDir::separator();
+}
+
+QStringList recordedSamples(const SettingsStore &settings)
+{
+    const QString stored = settings.ReadSetting(snapshotKey, QString());
+    return stored.isEmpty() ? QStringList() : UnscrambleText(stored, scramblingKey).split(pathSeparator);
 }
 
 } // namespace
@@ -29,19 +39,23 @@ void StoreSampleList(SettingsStore &settings, const QString &programFolder)
     const QString folder = samplesFolder(programFolder);
     QStringList paths;
     for (const QString &name : ListFolderFiles(folder, QStringLiteral("*.*")))
-        paths << folder + name;
+        if (!name.startsWith(officeLockPrefix))
+            paths << folder + name;
     settings.WriteSetting(snapshotKey, ScrambleText(paths.join(pathSeparator), scramblingKey));
 }
 
 void LoadSampleFiles(FileListView &list, const WindowServices &services)
 {
-    const QString stored = services.settings.ReadSetting(snapshotKey, QString());
-    if (!stored.isEmpty()) {
-        const QString plain = UnscrambleText(stored, scramblingKey);
-        for (const QString &path : plain.split(pathSeparator)) {
-            if (FileExists(path) && !IsListed(list, path))
-                list.append(path);
-        }
+    QStringList recorded = recordedSamples(services.settings);
+    // A record none of whose files is left (the program moved or was installed
+    // afresh) would add nothing for good: it is made again from the folder.
+    if (!recorded.isEmpty() && std::none_of(recorded.cbegin(), recorded.cend(), FileExists)) {
+        StoreSampleList(services.settings, services.programFolder);
+        recorded = recordedSamples(services.settings);
+    }
+    for (const QString &path : recorded) {
+        if (FileExists(path) && !IsListed(list, path))
+            list.append(path);
     }
     const Answer answer = services.prompts.message(
         QStringLiteral("Would you like this software to open the folder where these sample files are stored (so that "

@@ -4,14 +4,15 @@
 
 namespace tablornis {
 
-// Shifts each character's 8-bit code by the code of the key character in
-// turn (the key used cyclically), wrapping past 255 to 1. Yields to the event
-// loop once per character. A text longer than 32766 characters fails.
+// Shifts each 8-bit code of the text (its UTF-8 bytes) by the code of the key
+// byte in turn (the key used cyclically), wrapping past 255 to 1; the result
+// holds one character per code. Yields to the event loop once per code. A
+// text of more than 32766 codes fails.
 QString ScrambleText(const QString &text, const QString &key);
 // The reverse of ScrambleText with the same key.
 QString UnscrambleText(const QString &text, const QString &key);
 
-// The longest text the routines accept.
+// The most codes the routines accept.
 constexpr int maxScrambledLength = 32766;
 
 } // namespace tablornis

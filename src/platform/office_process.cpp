@@ -194,9 +194,11 @@ void OfficeProcess::prepareProfile()
     if (QFileInfo::exists(m_setup.profileDir) || m_setup.templateDir.isEmpty())
         return;
     QDir().mkpath(QFileInfo(m_setup.templateDir).absolutePath());
+    // A lock left by a copy killed in the middle counts as stale after a
+    // while; a copy that cannot have the lock goes without the template.
     QLockFile templateLock(m_setup.templateDir + QStringLiteral(".lock"));
-    templateLock.setStaleLockTime(0);
-    if (!templateLock.tryLock(120000))
+    templateLock.setStaleLockTime(5 * 60 * 1000);
+    if (!templateLock.tryLock(30000))
         return;
     if (!QFileInfo::exists(m_setup.templateDir) && !makeTemplate(m_setup.soffice, m_setup.templateDir))
         return; // the office makes its profile itself, only slower
@@ -273,6 +275,22 @@ pid_t OfficeProcess::processGroup()
 {
     const std::lock_guard guard(m_lock);
     return startedProcessRunning() ? m_pid : 0;
+}
+
+qint64 OfficeProcess::processorTime()
+{
+    const pid_t group = processGroup();
+    qint64 ticks = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (group == 0 || !entry.front().isDigit() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the command name: state, ppid, pgrp, ... utime and stime are the 12th and 13th.
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        if (fields.size() > 12 && fields[2].toInt() == group)
+            ticks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks;
 }
 
 bool OfficeProcess::isRunning()

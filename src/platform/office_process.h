@@ -54,6 +54,8 @@ public:
     bool isRunning();
     // The process group of the office, 0 when none runs.
     pid_t processGroup();
+    // The processor time the office has used so far, in clock ticks.
+    qint64 processorTime();
 
     // A document the office is about to hold open: its lock file is removed
     // if the office is ended before it could remove it itself.

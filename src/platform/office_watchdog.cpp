@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -13,13 +14,17 @@ namespace tablornis {
 
 namespace {
 
-constexpr std::chrono::milliseconds defaultLimit{120000};
+// A sheet the office works on for minutes is not cut; an office that does
+// nothing for a minute has stopped answering.
+constexpr std::chrono::milliseconds defaultStall{60000};
+constexpr std::chrono::milliseconds defaultWhole{15 * 60000};
 constexpr std::chrono::milliseconds repaintInterval{20};
+constexpr std::chrono::milliseconds longestWorkSample{1000};
 
 } // namespace
 
-OfficeWatchdog::OfficeWatchdog(std::chrono::milliseconds limit, std::function<void()> abandon)
-    : m_limit(limit), m_abandon(std::move(abandon)), m_worker([this] { work(); })
+OfficeWatchdog::OfficeWatchdog(OfficeDeadline deadline, std::function<void()> abandon, std::function<qint64()> work)
+    : m_deadline(deadline), m_abandon(std::move(abandon)), m_work(std::move(work)), m_worker([this] { this->work(); })
 {
 }
 
@@ -33,12 +38,12 @@ OfficeWatchdog::~OfficeWatchdog()
     m_worker.join();
 }
 
-std::chrono::milliseconds OfficeWatchdog::limitFromEnvironment()
+OfficeDeadline OfficeDeadline::fromEnvironment()
 {
     bool ok = false;
     const double seconds = qEnvironmentVariable("TABLORNIS_OFFICE_TIMEOUT").toDouble(&ok);
     if (!ok || seconds <= 0)
-        return defaultLimit;
+        return {defaultStall, defaultWhole};
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
@@ -65,22 +70,38 @@ void OfficeWatchdog::work()
     }
 }
 
-bool OfficeWatchdog::waitForCall(std::chrono::steady_clock::time_point deadline)
+std::chrono::milliseconds OfficeWatchdog::waitForCall(bool bounded)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto lastWork = start;
+    auto lastSample = start;
+    qint64 workDone = m_work ? m_work() : 0;
+    const auto workSampleInterval = std::min(longestWorkSample, m_deadline.stall / 4);
     // Input is held only on the window's own thread; a batch job's thread has no window.
     std::optional<HeldInput> held;
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         held.emplace();
     std::unique_lock lock(m_mutex);
     while (!m_callDone) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+        const auto now = Clock::now();
+        if (bounded && now - start >= m_deadline.whole)
+            return m_deadline.whole;
+        if (bounded && now - lastWork >= m_deadline.stall)
+            return m_deadline.stall;
         m_changed.wait_for(lock, repaintInterval);
         lock.unlock();
         QCoreApplication::processEvents();
+        if (m_work && Clock::now() - lastSample >= workSampleInterval) {
+            lastSample = Clock::now();
+            if (const qint64 work = m_work(); work != workDone) {
+                workDone = work;
+                lastWork = lastSample;
+            }
+        }
         lock.lock();
     }
-    return true;
+    return std::chrono::milliseconds::zero();
 }
 
 void OfficeWatchdog::run(const std::function<void()> &call)
@@ -95,13 +116,13 @@ void OfficeWatchdog::run(const std::function<void()> &call)
     }
     m_changed.notify_all();
 
-    if (!waitForCall(std::chrono::steady_clock::now() + m_limit)) {
+    if (const auto passed = waitForCall(true); passed.count() > 0) {
         m_abandon();
         // An ended office gives the call back at once; the call refers to
         // the caller's data, so it must be back before the caller goes on.
-        waitForCall(std::chrono::steady_clock::time_point::max());
-        throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds and was restarted.")
-                          .arg(m_limit.count() / 1000.0));
+        waitForCall(false);
+        throw OfficeTimeout(QStringLiteral("LibreOffice did not answer within %1 seconds and was restarted")
+                                .arg(passed.count() / 1000.0));
     }
     const std::lock_guard guard(m_mutex);
     if (m_callError)

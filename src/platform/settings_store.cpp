@@ -2,6 +2,9 @@
 
 #include "failure.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace tablornis {
@@ -15,6 +18,18 @@ QString statusText(QSettings::Status status)
 {
     return status == QSettings::AccessError ? QStringLiteral("Permission denied (settings store)")
                                             : QStringLiteral("The settings store is damaged");
+}
+
+// Qt keeps a change it could not save and tries it again at every later
+// access of the file, failing each read too. So a change is made only once
+// the file is known to be writable, by the same atomic save Qt uses.
+void ensureWritable(const QString &fileName)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QSaveFile probe(fileName);
+    if (!probe.open(QIODevice::WriteOnly))
+        throw Failure(statusText(QSettings::AccessError));
+    probe.cancelWriting();
 }
 
 } // namespace
@@ -31,6 +46,7 @@ QString UserSettingsStore::ReadSetting(const QString &key, const QString &defaul
 void UserSettingsStore::WriteSetting(const QString &key, const QString &value)
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(application));
+    ensureWritable(settings.fileName());
     settings.beginGroup(QString::fromLatin1(section));
     settings.setValue(key, value);
     settings.endGroup();

@@ -14,7 +14,8 @@ public:
     virtual void WriteSetting(const QString &key, const QString &value) = 0;
 };
 
-// The store in the user's configuration folder ($XDG_CONFIG_HOME/Kestrafel.conf).
+// The store in the user's configuration folder ($XDG_CONFIG_HOME/Kestrafel.ini).
+// A write that fails changes nothing, so later reads go on working.
 class UserSettingsStore : public SettingsStore {
 public:
     QString ReadSetting(const QString &key, const QString &defaultValue) const override;

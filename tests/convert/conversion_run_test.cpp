@@ -133,7 +133,7 @@ TEST_F(ConversionRunTest, AFileThatCannotBeLoadedIsReportedAndTheNextOneConverts
     for (const Report &report : reporter.reports)
         EXPECT_EQ(report.location, QStringLiteral("Quenlora2021/08/31.Form1.PushButton2_Click"));
     EXPECT_EQ(outputs(), QStringList{"good_S.odt"});
-    EXPECT_EQ(prompts.messages(), QStringList{"Done."});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 2 files.\r\n1 file had failures.")});
     EXPECT_EQ(progressTexts,
               (std::vector<QString>{"Processing: missing.ods", "Processing: good.ods", "Progress Bar"}));
     expectIdleAfterwards({dir.filePath(QStringLiteral("missing.ods")), good});
@@ -149,7 +149,7 @@ TEST_F(ConversionRunTest, BesideTheSourcesAnEmptyOutputFolderDoesNotMatter)
     window.current.text1.clear();
     run.PushButton2_Click();
     EXPECT_EQ(outputs(QStringLiteral("src")), QStringList{"book_S.odt"});
-    EXPECT_EQ(prompts.messages(), QStringList{"Done."});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 1 file.\r\nNo file had failures.")});
     EXPECT_TRUE(reporter.reports.empty());
 }
 
@@ -172,7 +172,7 @@ TEST_F(ConversionRunTest, ASecondClickDuringARunDoesNothingAndChangesWhileItYiel
     run.PushButton2_Click();
 
     EXPECT_EQ(nestedClicks, 1);
-    EXPECT_EQ(prompts.messages(), QStringList{"Done."});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 1 file.\r\nNo file had failures.")});
     EXPECT_EQ(outputs(QStringLiteral("later")), QStringList{"first_S.odt"});
     EXPECT_EQ(reporter.lines(), std::vector<int>{110}); // the vanished position, skipped
     expectIdleAfterwards({first});

@@ -108,7 +108,7 @@ TEST_F(OfficeRobustnessTest, FilesTheOfficeCannotReadAreReportedAtTheirStepsAndT
     ASSERT_TRUE(image.save(path(QStringLiteral("picture.png"))));
     QDir().mkpath(path(QStringLiteral("folder.ods")));
 
-    const std::vector<int> notOpened{128, 130, 132, 206};
+    const std::vector<int> notOpened{124, 128, 130, 132, 206};
     const std::vector<std::pair<QString, std::vector<int>>> cases{
         {QStringLiteral("locked.ods"), notOpened},
         {QStringLiteral("truncated.ods"), notOpened},
@@ -149,16 +149,52 @@ TEST_F(OfficeRobustnessTest, AFileThatMakesTheOfficeSpinTimesOutAndTheNextFileCo
     convert({first, endless, last});
     qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
 
-    const std::vector<int> steps = stepsFor(endless);
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.front(), 124);
+    // Reported once; what needed that office is skipped, not reported again.
+    EXPECT_EQ(stepsFor(endless), std::vector<int>{124});
     EXPECT_EQ(reporter.reports.front().description,
-              QStringLiteral("LibreOffice did not answer within 5 seconds and was restarted."));
+              QStringLiteral("\"%1\": LibreOffice did not answer within 5 seconds and was restarted; the file was not converted.")
+                  .arg(endless));
     EXPECT_TRUE(stepsFor(first).empty());
     EXPECT_TRUE(stepsFor(last).empty());
     EXPECT_EQ(outputs(), (QStringList{"first_S.odt", "last_S.odt"}));
     EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));
     EXPECT_EQ(fingerprint(endless), endlessBefore);
+}
+
+TEST_F(OfficeRobustnessTest, ASheetTheOfficeCannotFinishInTimeCostsThatSheetOnly)
+{
+    // Thousands of rows with "Remove Cell Format" take the office many minutes.
+    SheetData slow{QStringLiteral("Slow"), {}};
+    for (int row = 0; row < 3000; ++row) {
+        slow.block.emplace_back();
+        for (int column = 0; column < 10; ++column)
+            slow.block.back().push_back(QStringLiteral("r%1c%2").arg(row).arg(column));
+    }
+    const auto small = [](const char *name) {
+        return SheetData{QString::fromUtf8(name), {{QStringLiteral("C3"), QString::fromUtf8(name)}}};
+    };
+    const QString book = path(QStringLiteral("book.ods"));
+    writeWorkbook(sharedOfficeContext(), book, {small("First"), slow, small("Third"), small("Fourth")});
+    const QString next = goodWorkbook(QStringLiteral("next.ods"));
+    options.value.option1 = false;
+    options.value.option2 = true;
+
+    qputenv("TABLORNIS_OFFICE_TIMEOUT", "20");
+    convert({book, next});
+    qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
+
+    EXPECT_EQ(outputs(), (QStringList{"book_First.odt", "book_Fourth.odt", "book_Third.odt", "next_S.odt"}));
+    EXPECT_EQ(readTextDocument(sharedOfficeContext(), outDir() + QStringLiteral("/book_Fourth.odt")).firstTable,
+              (std::vector<std::vector<QString>>{{"", "", ""}, {"", "", ""}, {"", "", "Fourth"}}));
+    const std::vector<int> steps = stepsFor(book);
+    ASSERT_GE(steps.size(), 1u);
+    EXPECT_LE(steps.size(), 2u);
+    for (const Report &report : reporter.reports)
+        EXPECT_TRUE(report.description.startsWith(QStringLiteral("Sheet \"Slow\" of \"%1\": ").arg(book)))
+            << qPrintable(report.description);
+    EXPECT_TRUE(reporter.reports.front().description.contains(QStringLiteral("did not answer within 20 seconds")));
+    EXPECT_TRUE(stepsFor(next).empty());
+    EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));
 }
 
 TEST_F(OfficeRobustnessTest, AnOfficeKilledDuringAFileFailsItsRemainingStepsAndTheNextFileConverts)
@@ -175,11 +211,10 @@ TEST_F(OfficeRobustnessTest, AnOfficeKilledDuringAFileFailsItsRemainingStepsAndT
     });
 
     ASSERT_TRUE(killed);
-    const std::vector<int> steps = stepsFor(first);
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.front(), 156);
+    EXPECT_EQ(stepsFor(first), std::vector<int>{156});
     EXPECT_EQ(reporter.reports.front().description,
-              QStringLiteral("LibreOffice ended unexpectedly; this file cannot be finished."));
+              QStringLiteral("Sheet \"S\" of \"%1\": LibreOffice ended unexpectedly and is started again; this sheet was not converted.")
+                  .arg(first));
     EXPECT_TRUE(stepsFor(second).empty());
     EXPECT_EQ(outputs(), QStringList{"second_S.odt"});
     EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));

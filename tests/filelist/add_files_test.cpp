@@ -161,6 +161,33 @@ TEST_F(AddFolderTest, TheWindowIsBusyWhileTheWalkYieldsSoClearingIsRefused)
     EXPECT_FALSE(pointer.isBusy());
 }
 
+TEST_F(AddFolderTest, AFailedWriteIsReportedAndLaterReadsGiveTheStoredValues)
+{
+    settings.WriteSetting(QStringLiteral("Extension"), QStringLiteral("txt"));
+    settings.WriteSetting(QStringLiteral("LastFolder"), QStringLiteral("/earlier"));
+    const QFile::Permissions readOnly =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(m_config.path(), readOnly);
+    {
+        OrdinaryUser user;
+        prompts.answerInput(QStringLiteral("ods")).answerFolder(tree.path());
+        actions.PushButton4_Click();
+        actions.PushButton4_Click(); // cancelled at the prompt
+    }
+    QFile::setPermissions(m_config.path(), readOnly | QFile::WriteOwner);
+
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[1].preset, QStringLiteral("/earlier"));
+    EXPECT_EQ(prompts.shown[2].preset, QStringLiteral("txt"));
+    ASSERT_EQ(errors.reports.size(), 2u);
+    EXPECT_EQ(errors.reports[0].line, 100);
+    EXPECT_EQ(errors.reports[1].line, 334);
+    for (const Report &report : errors.reports)
+        EXPECT_EQ(report.description, QStringLiteral("Permission denied (settings store)"));
+    EXPECT_EQ(items().size(), 6); // the walk went on with the answer given
+    EXPECT_EQ(stored("Extension"), QStringLiteral("txt")); // what failed is not written later either
+}
+
 TEST_F(AddFolderTest, TwoRunsListEveryFileTwice)
 {
     for (int run = 0; run < 2; ++run) {

@@ -5,24 +5,37 @@
 #include "filelist/file_system_failure.h"
 #include "filelist/folder_files.h"
 #include "filelist/wildcard.h"
-#include "filelist/windows1252.h"
+#include "filelist/utf8_names.h"
 
 using namespace tablornis;
 using namespace tablornis::testing;
 
 namespace {
 
-TEST(Windows1252, EveryCodeComesBackAndOtherCharactersTurnIntoQuestionMarks)
+TEST(Utf8Names, OnlyNamesThatAreNotValidUtf8FailToLeadBack)
 {
-    for (int code = 0; code < 256; ++code)
-        EXPECT_EQ(windows1252Code(windows1252Character(code)), code) << code;
-    EXPECT_EQ(ansiCode(QChar(0x20AC)), 128); // €
-    EXPECT_EQ(ansiCode(QChar(0x00E9)), 233); // é
-    EXPECT_EQ(ansiCode(QChar(0x0080)), 63);  // a C1 control the table does not hold
-    EXPECT_EQ(ansiCode(QChar(0x8CC7)), 63);  // 資
+    struct Case {
+        QByteArray bytes;
+        bool representable;
+    };
+    const std::vector<Case> cases = {
+        {"plain.ods", true},
+        {QStringLiteral("Документы 工作 Łódź – €").toUtf8(), true},
+        {QStringLiteral("Re\u0301sume\u0301").toUtf8(), true}, // decomposed stays decomposed
+        {"\xef\xbf\xbd", true},                               // a real U+FFFD in the name
+        {"bad\xff", false},
+        {"\xc3\x28", false},     // a lead byte without its trail
+        {"\xc0\xaf", false},     // an overlong "/"
+        {"\xed\xa0\x80", false}, // a surrogate half
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsRepresentableName(c.bytes), c.representable) << c.bytes.toHex().constData();
+
+    EXPECT_TRUE(IsRepresentablePath(QStringLiteral("/Документы/工作/\U0001F4CA.ods")));
+    EXPECT_FALSE(IsRepresentablePath(QStringLiteral("/a") + QChar(0xD800) + QStringLiteral(".ods")));
 }
 
-TEST(SubfolderNames, UnsafeCharactersLongNamesAndDotsAreNotWalked)
+TEST(SubfolderNames, ControlCharactersQuestionMarksLongNamesAndDotsAreNotWalked)
 {
     struct Case {
         QString name;
@@ -31,13 +44,14 @@ TEST(SubfolderNames, UnsafeCharactersLongNamesAndDotsAreNotWalked)
     };
     const std::vector<Case> cases = {
         {QStringLiteral("Reports"), false, true},
-        {QStringLiteral("R\u00E9sum\u00E9"), false, true},   // é is 233
-        {QStringLiteral("\u00A0and \u00FF"), false, true},   // 160 and 255
-        {QStringLiteral("Price \u20AC"), true, false},       // € is 128
-        {QStringLiteral("\u0160koda"), true, false},         // Š is 138
-        {QStringLiteral("\u8CC7\u6599"), true, false},       // not in the code page: "?"
+        {QStringLiteral("R\u00E9sum\u00E9"), false, true},
+        {QStringLiteral("Price \u20AC"), false, true},
+        {QStringLiteral("\u0160koda"), false, true},
+        {QStringLiteral("Q1 \u2013 2024"), false, true},
+        {QStringLiteral("\u8CC7\u6599"), false, true},
         {QStringLiteral("tab\there"), true, false},
         {QStringLiteral("del\u007F"), true, false},
+        {QStringLiteral("next line\u0085"), true, false},
         {QStringLiteral("what?"), true, false},
         {QStringLiteral("~temp"), false, true},
         {QStringLiteral("."), false, false},
@@ -108,14 +122,15 @@ TEST(FileAttributes, ValuesOfFilesFoldersAndLinks)
     }
 }
 
-TEST(IsOpenableFile, OnlyExistingRegularFilesWithNamesTheCodePageHolds)
+TEST(IsOpenableFile, OnlyExistingRegularFilesWhosePathsLeadBack)
 {
     Tree tree;
     EXPECT_TRUE(IsOpenableFile(tree.file(QStringLiteral("a.ods"))));
     EXPECT_TRUE(IsOpenableFile(tree.file(QStringLiteral("read only.ods"), Tree::readOnly)));
     EXPECT_TRUE(IsOpenableFile(tree.file(QStringLiteral("caf\u00E9.ods"))));
+    EXPECT_TRUE(IsOpenableFile(tree.file(QStringLiteral("\u20AC\u0100 \u8CC7.ods"))));
     EXPECT_TRUE(IsOpenableFile(tree.link(QStringLiteral("link.ods"), tree.path(QStringLiteral("a.ods")))));
-    EXPECT_FALSE(IsOpenableFile(tree.file(QStringLiteral("\u20AC\u0100.ods"))));
+    EXPECT_FALSE(IsOpenableFile(tree.path(QStringLiteral("a")) + QChar(0xD800) + QStringLiteral(".ods")));
     EXPECT_FALSE(IsOpenableFile(tree.folder(QStringLiteral("x.ods"))));
     EXPECT_FALSE(IsOpenableFile(tree.path(QStringLiteral("missing.ods"))));
     EXPECT_FALSE(IsOpenableFile(tree.link(QStringLiteral("dangling.ods"), tree.path(QStringLiteral("gone")))));

@@ -125,4 +125,31 @@ TEST_F(DropTest, TheListTakesFileDropsFromOutsideAndRefusesOtherData)
     EXPECT_EQ(items(), expected({"dropped.ods"}));
 }
 
+TEST_F(DropTest, AMoveProposalIsTakenAsACopySoTheSourceKeepsItsFile)
+{
+    const QString dropped = tree.file(QStringLiteral("dropped.ods"));
+    const auto files = filesData({dropped});
+    const QPoint point(10, 10);
+    // Shift asks a file manager to move.
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent entered(point, offered, files.get(), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(entered.proposedAction(), Qt::MoveAction);
+    QCoreApplication::sendEvent(list.viewport(), &entered);
+    EXPECT_TRUE(entered.isAccepted());
+    EXPECT_EQ(entered.dropAction(), Qt::CopyAction);
+
+    QDropEvent drop(QPointF(point), offered, files.get(), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(drop.proposedAction(), Qt::MoveAction);
+    QCoreApplication::sendEvent(list.viewport(), &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    // A source removes its original only when the drop reports a move.
+    if (drop.dropAction() == Qt::MoveAction)
+        QFile::remove(dropped);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(QFile::exists(dropped));
+    EXPECT_EQ(items(), QStringList{dropped});
+}
+
 } // namespace

@@ -54,14 +54,16 @@ TEST_F(FolderWalkTest, WalksEveryStartFolderAndKeepsOneThatIsMissing)
     EXPECT_EQ(walk({"One", "Missing", "Two"}), (QStringList{"/One/", "/Missing/", "/Two/", "/One/Below/", "/Two/Under/"}));
 }
 
-TEST_F(FolderWalkTest, NamesTheCodePageCannotHoldAreLeftOutWithEverythingBeneath)
+TEST_F(FolderWalkTest, NamesThatAreNotUtf8OrHoldControlsOrQuestionMarksAreLeftOutWithEverythingBeneath)
 {
     tree.folder(QStringLiteral("Price \u20AC/inner"));
     tree.folder(QStringLiteral("\u8CC7\u6599/inner"));
     tree.folder(QStringLiteral("what?/inner"));
-    tree.folder(QStringLiteral("caf\u00E9/inner"));
+    tree.folder(QStringLiteral("tab\there/inner"));
+    tree.rawFile("bad\xff/inner/a.ods");
     tree.folder(QStringLiteral(".hidden/inner"));
-    EXPECT_EQ(walk(), (QStringList{"/", "/.hidden/", "/caf\u00E9/", "/.hidden/inner/", "/caf\u00E9/inner/"}));
+    EXPECT_EQ(walk(), (QStringList{"/", "/.hidden/", "/Price \u20AC/", "/\u8CC7\u6599/", "/.hidden/inner/",
+                                   "/Price \u20AC/inner/", "/\u8CC7\u6599/inner/"}));
     EXPECT_TRUE(errors.reports.empty());
 }
 
@@ -110,13 +112,15 @@ TEST_F(FolderWalkTest, YieldsToTheEventLoop)
 
 TEST_F(FolderWalkTest, ListsOpenableFilesThatMatchWithHiddenOnesAndNeverFolders)
 {
-    for (const char *name : {"b.ODS", "a.ods", ".h.ods", "c.txt", "\u8CC7.ods", "~lock.ods"})
+    for (const char *name : {"b.ODS", "a.ods", ".h.ods", "c.txt", "\u8CC7.ods", "~lock.ods", "bad\uFFFD.ods"})
         tree.file(QString::fromUtf8(name));
+    tree.rawFile("bad\xff.ods"); // decoded, it would name the file above a second time
     tree.folder(QStringLiteral("x.ods"));
     tree.link(QStringLiteral("gone.ods"), tree.path(QStringLiteral("nothing")));
-    EXPECT_EQ(ListFolderFiles(tree.path(), QStringLiteral("*.ods")), (QStringList{".h.ods", "a.ods", "b.ODS", "~lock.ods"}));
+    EXPECT_EQ(ListFolderFiles(tree.path(), QStringLiteral("*.ods")),
+              (QStringList{".h.ods", "a.ods", "b.ODS", "bad\uFFFD.ods", "~lock.ods", "\u8CC7.ods"}));
     EXPECT_EQ(ListFolderFiles(tree.path() + QLatin1Char('/'), QStringLiteral("*.*")),
-              (QStringList{".h.ods", "a.ods", "b.ODS", "c.txt", "~lock.ods"}));
+              (QStringList{".h.ods", "a.ods", "b.ODS", "bad\uFFFD.ods", "c.txt", "~lock.ods", "\u8CC7.ods"}));
     EXPECT_TRUE(ListFolderFiles(tree.path(), QStringLiteral("*.xls")).isEmpty());
     EXPECT_TRUE(ListFolderFiles(tree.path(QStringLiteral("missing")), QStringLiteral("*.*")).isEmpty());
 }

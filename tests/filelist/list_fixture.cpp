@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QSettings>
 
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tablornis::testing {
@@ -22,6 +25,9 @@ Tree::~Tree()
 {
     for (const QString &folder : m_locked)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // By raw names: QDir cannot reach a name that is not valid UTF-8.
+    ::nftw(QFile::encodeName(m_dir.path()).constData(),
+           [](const char *entry, const struct stat *, int, FTW *) { return ::remove(entry); }, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 QString Tree::path(const QString &relative) const
@@ -53,6 +59,16 @@ QString Tree::link(const QString &relative, const QString &target)
     const QString full = path(relative);
     EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(full).constData()), 0);
     return full;
+}
+
+void Tree::rawFile(const QByteArray &relative)
+{
+    const QByteArray full = QFile::encodeName(path()) + '/' + relative;
+    for (qsizetype slash = full.indexOf('/', 1); slash >= 0; slash = full.indexOf('/', slash + 1))
+        ::mkdir(full.left(slash).constData(), 0755);
+    const int handle = ::open(full.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    EXPECT_GE(handle, 0) << full.toHex().constData();
+    ::close(handle);
 }
 
 QString Tree::lock(const QString &relative)

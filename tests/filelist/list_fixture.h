@@ -50,6 +50,9 @@ public:
     QString folder(const QString &relative);
     // A symbolic link at relative pointing to target.
     QString link(const QString &relative, const QString &target);
+    // Makes a file from a name given as raw bytes, which need not be valid
+    // UTF-8 and so cannot be held in a QString (folders above made too).
+    void rawFile(const QByteArray &relative);
     // Takes every permission from a folder until the tree goes away.
     QString lock(const QString &relative);
     ~Tree();

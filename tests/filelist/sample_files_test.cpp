@@ -2,7 +2,6 @@
 
 #include "platform/app_title.h"
 #include "filelist/scramble.h"
-#include "filelist/windows1252.h"
 
 #include <QDir>
 #include <QUrl>
@@ -15,23 +14,24 @@ namespace {
 const QString question = QStringLiteral("Would you like this software to open the folder where these sample files are "
                                         "stored (so that you can view them before working with them)?");
 
+// Characters whose codes are the given 8-bit codes.
 QString codes(std::initializer_list<int> values)
 {
-    QString text;
+    QByteArray bytes;
     for (int code : values)
-        text += windows1252Character(code);
-    return text;
+        bytes.append(char(code));
+    return QString::fromLatin1(bytes);
 }
 
-TEST(Scramble, AddsTheKeyCodesAndWrapsAt255)
+TEST(Scramble, AddsTheKeyCodesToTheUtf8CodesAndWrapsAt255)
 {
     struct Case {
         QString plain, key, scrambled;
     };
     const std::vector<Case> cases = {
-        {codes({200}), codes({100}), codes({45})},               // 300 - 255
-        {codes({100}), codes({155}), codes({255})},              // no wrap at 255
-        {codes({1, 2, 3}), codes({10, 20}), codes({11, 22, 13})}, // the key starts again
+        {QStringLiteral("\u00E9"), QStringLiteral("dd"), codes({40, 14})}, // é is 195 169: 295 and 269 less 255
+        {QStringLiteral("\u00C3"), QStringLiteral("<"), codes({255, 191})}, // 195 + 60: no wrap at 255
+        {codes({1, 2, 3}), codes({10, 20}), codes({11, 22, 13})},          // the key starts again
         {{}, QStringLiteral("marigold"), {}},
     };
     for (const Case &c : cases) {
@@ -40,24 +40,23 @@ TEST(Scramble, AddsTheKeyCodesAndWrapsAt255)
     }
 }
 
-TEST(Scramble, EveryCodeFrom1To255ComesBackUpTo32766Characters)
+TEST(Scramble, EveryCharacterComesBackUpTo32766Codes)
 {
     QString all;
-    for (int code = 1; code <= 255; ++code)
-        all += windows1252Character(code);
-    for (const QString &key : {QStringLiteral("marigold"), codes({255, 1, 128}), codes({200})})
+    for (int code = 1; code < 0xD800; code += 7)
+        all += QChar(char16_t(code));
+    all += QStringLiteral("\U0001F4CA R\u00E9sume\u0301 \u0414\u043E\u043A \u5DE5\u4F5C");
+    for (const QString &key : {QStringLiteral("marigold"), codes({127, 1, 100}), QStringLiteral("\u00FF")})
         EXPECT_EQ(UnscrambleText(ScrambleText(all, key), key), all);
 
-    QString longest;
-    while (longest.size() < maxScrambledLength)
-        longest += all;
-    longest.truncate(maxScrambledLength);
+    // The bound counts 8-bit codes: an ASCII character is one, "\u00E9" two.
+    const QString longest = QString(maxScrambledLength - 2, QLatin1Char('a')) + QStringLiteral("\u00E9");
     const QString scrambled = ScrambleText(longest, QStringLiteral("marigold"));
-    EXPECT_EQ(scrambled.size(), longest.size());
+    EXPECT_EQ(scrambled.size(), maxScrambledLength);
     EXPECT_EQ(UnscrambleText(scrambled, QStringLiteral("marigold")), longest);
 
     EXPECT_THROW(ScrambleText(longest + QLatin1Char('x'), QStringLiteral("marigold")), Failure);
-    EXPECT_THROW(UnscrambleText(longest + QLatin1Char('x'), QStringLiteral("marigold")), Failure);
+    EXPECT_THROW(UnscrambleText(scrambled + QLatin1Char('x'), QStringLiteral("marigold")), Failure);
 }
 
 class SampleFilesTest : public ListTest {
@@ -102,6 +101,33 @@ TEST_F(SampleFilesTest, ADeletedSampleIsSkippedAndALaterOneIsNeverOffered)
     makeSample(QStringLiteral("c.ods"));
     actions.PushButton9_Click();
     EXPECT_EQ(items(), QStringList{sample("b.ods")});
+}
+
+TEST_F(SampleFilesTest, OfficeLockFilesAreNeverRecorded)
+{
+    makeSample(QStringLiteral("Inventory.ods"));
+    makeSample(QStringLiteral(".~lock.Inventory.ods#"));
+    StoreSampleList(settings, programFolder());
+    EXPECT_EQ(UnscrambleText(snapshot(), QStringLiteral("marigold")), sample(QStringLiteral("Inventory.ods")));
+}
+
+TEST_F(SampleFilesTest, ARecordWhoseFilesAreAllGoneIsMadeAfreshFromTheSamplesFolder)
+{
+    // Recorded at the first start; then the program moved to a folder named in other scripts.
+    makeSample(QStringLiteral("a.ods"));
+    StoreSampleList(settings, programFolder());
+    QDir(programFolder() + QStringLiteral("/Samples")).removeRecursively();
+    const QString movedTo = tree.folder(QStringLiteral("Документы/工作 – Łódź"));
+    const QString resume = tree.file(QStringLiteral("Документы/工作 – Łódź/Samples/Re\u0301sume\u0301.ods"));
+    const WindowServices moved{prompts, errors, settings, pointer, movedTo};
+    FileListView movedList{moved};
+    FileListActions(movedList, moved).PushButton9_Click();
+
+    ASSERT_EQ(movedList.count(), 1);
+    EXPECT_EQ(movedList.text(1), resume);
+    EXPECT_EQ(UnscrambleText(snapshot(), QStringLiteral("marigold")), resume);
+    EXPECT_EQ(prompts.messages(), QStringList{question});
+    EXPECT_TRUE(errors.reports.empty());
 }
 
 TEST_F(SampleFilesTest, YesOpensTheSamplesFolder)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(OfficeWatchdog, KeepsTheEventLoopGoingButHoldsUserInputUntilTheCallReturns)
         QEvent::MouseButtonPress);
 
     int pressesSeenByTheCall = -1;
-    OfficeWatchdog watchdog(10s, [] {});
+    OfficeWatchdog watchdog(OfficeDeadline(10s), [] {});
     watchdog.run([&] {
         // Returns only once the waiting thread has run the timer.
         ASSERT_EQ(timerFired.get_future().wait_for(5s), std::future_status::ready);
@@ -65,7 +66,7 @@ TEST(OfficeWatchdog, ObeysACloseRequestWhileACallIsPending)
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(widget.windowHandle());
 
     std::future_status seenByTheCall = std::future_status::deferred;
-    OfficeWatchdog watchdog(60s, [] {});
+    OfficeWatchdog watchdog(OfficeDeadline(60s), [] {});
     watchdog.run([&] { seenByTheCall = closed.wait_for(30s); }); // a call that returns only after the close
     EXPECT_EQ(seenByTheCall, std::future_status::ready);
 }
@@ -75,33 +76,56 @@ TEST(OfficeWatchdog, AbandonsACallPastItsDeadline)
     std::promise<void> released;
     auto release = released.get_future().share();
     int abandoned = 0;
-    OfficeWatchdog watchdog(200ms, [&] {
+    OfficeWatchdog watchdog(OfficeDeadline(200ms), [&] {
         ++abandoned;
         released.set_value(); // ending the office gives the call back
     });
     try {
         watchdog.run([release] { release.wait(); });
         FAIL() << "no failure";
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.description(), QStringLiteral("LibreOffice did not answer within 0.2 seconds and was restarted."));
+    } catch (const OfficeTimeout &timeout) {
+        EXPECT_EQ(timeout.description(), QStringLiteral("LibreOffice did not answer within 0.2 seconds and was restarted"));
     }
     EXPECT_EQ(abandoned, 1);
 }
 
 TEST(OfficeWatchdog, PassesTheCallsOwnFailureOn)
 {
-    OfficeWatchdog watchdog(10s, [] { FAIL() << "abandoned"; });
+    OfficeWatchdog watchdog(OfficeDeadline(10s), [] { FAIL() << "abandoned"; });
     EXPECT_THROW(watchdog.run([] { throw Failure(QStringLiteral("own")); }), Failure);
 }
 
-TEST(OfficeWatchdog, ReadsItsLimitFromTheEnvironment)
+TEST(OfficeWatchdog, AnOfficeAtWorkIsGivenTimeButOneThatDoesNothingIsNot)
+{
+    std::promise<void> released;
+    auto release = released.get_future().share();
+    std::atomic<qint64> work{0};
+    OfficeWatchdog watchdog({300ms, 30s}, [&] { released.set_value(); }, [&] { return work.load(); });
+    // Working for over two seconds, well past the stall limit: not cut.
+    EXPECT_NO_THROW(watchdog.run([&] {
+        for (int i = 0; i < 25; ++i) {
+            ++work;
+            std::this_thread::sleep_for(100ms);
+        }
+    }));
+    try {
+        watchdog.run([release] { release.wait(); }); // no work at all
+        FAIL() << "no failure";
+    } catch (const OfficeTimeout &timeout) {
+        EXPECT_EQ(timeout.description(), QStringLiteral("LibreOffice did not answer within 0.3 seconds and was restarted"));
+    }
+}
+
+TEST(OfficeWatchdog, ReadsItsDeadlineFromTheEnvironment)
 {
     qputenv("TABLORNIS_OFFICE_TIMEOUT", "2.5");
-    EXPECT_EQ(OfficeWatchdog::limitFromEnvironment(), 2500ms);
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().stall, 2500ms);
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().whole, 2500ms);
     qputenv("TABLORNIS_OFFICE_TIMEOUT", "soon");
-    EXPECT_EQ(OfficeWatchdog::limitFromEnvironment(), 120s);
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().stall, 60s);
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().whole, 15min);
     qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
-    EXPECT_EQ(OfficeWatchdog::limitFromEnvironment(), 120s);
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().whole, 15min);
 }
 
 } // namespace

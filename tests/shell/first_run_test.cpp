@@ -42,7 +42,8 @@ TEST_F(FirstRunTest, SamplesLoadedAndConvertedGiveOneDocumentPerSheetWithContent
     QTest::keyClicks(form.Text1, output.path());
     QTest::mouseClick(form.PushButton2, Qt::LeftButton);
 
-    EXPECT_EQ(prompts.shown.back().text, QStringLiteral("Done."));
+    EXPECT_TRUE(prompts.shown.back().text.startsWith(QStringLiteral("Done.\r\n\r\n")));
+    EXPECT_TRUE(prompts.shown.back().text.endsWith(QStringLiteral("No file had failures.")));
     QStringList expected;
     for (const QString &file : sampleFiles) {
         const QString stem = QFileInfo(file).completeBaseName();

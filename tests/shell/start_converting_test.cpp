@@ -121,8 +121,7 @@ TEST_F(StartConvertingTest, ReportsAMissingFileStepByStepThenConvertsTheNextBesi
     ASSERT_FALSE(lines.empty());
     EXPECT_GE(lines.front(), 124);
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
-    EXPECT_EQ(plainMessages(), QStringList{"Done."});
-    EXPECT_EQ(prompts.shown.back().text, QStringLiteral("Done."));
+    EXPECT_EQ(plainMessages(), QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 2 files.\r\n1 file had failures.")});
     EXPECT_EQ(QDir(data.path()).entryList({QStringLiteral("*.odt")}), QStringList{"good_S.odt"});
     expectIdle({missing, good});
 }
@@ -149,7 +148,7 @@ TEST_F(StartConvertingTest, ASecondClickWhileTheRunYieldsIsIgnored)
     EXPECT_TRUE(clickedDuringRun);
     EXPECT_EQ(barDuringRun, QStringLiteral("Processing: first.ods"));
     EXPECT_EQ(pointerDuringRun, Pointer::Default); // the busy pointer comes right after this yield
-    EXPECT_EQ(plainMessages(), QStringList{"Done."});
+    EXPECT_EQ(plainMessages(), QStringList{QStringLiteral("Done.\r\n\r\n2 documents written from 2 files.\r\nNo file had failures.")});
     EXPECT_TRUE(errorLines().empty());
     EXPECT_EQ(QDir(data.path()).entryList({QStringLiteral("*.odt")}), (QStringList{"first_S.odt", "second_S.odt"}));
     expectIdle({first, second});

@@ -4,6 +4,8 @@
 #include "platform/uno_runtime.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -96,7 +98,28 @@ void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const Q
             else
                 cell->setFormula(toOUString(text));
         }
+        const Reference<css::table::XCellRange> cells(sheet, UNO_QUERY_THROW);
+        for (const auto &[address, colour] : sheets[i].backgrounds)
+            Reference<css::beans::XPropertySet>(cells->getCellRangeByName(toOUString(address)), UNO_QUERY_THROW)
+                ->setPropertyValue("CellBackColor", css::uno::Any(colour));
+        if (const auto &block = sheets[i].block; !block.empty()) {
+            css::uno::Sequence<css::uno::Sequence<css::uno::Any>> rows(static_cast<sal_Int32>(block.size()));
+            for (std::size_t row = 0; row < block.size(); ++row) {
+                css::uno::Sequence<css::uno::Any> line(static_cast<sal_Int32>(block[row].size()));
+                for (std::size_t column = 0; column < block[row].size(); ++column)
+                    line.getArray()[column] = css::uno::Any(toOUString(block[row][column]));
+                rows.getArray()[row] = line;
+            }
+            const auto area = cells->getCellRangeByPosition(0, 0, static_cast<sal_Int32>(block.front().size()) - 1,
+                                                            static_cast<sal_Int32>(block.size()) - 1);
+            Reference<css::sheet::XCellRangeData>(area, UNO_QUERY_THROW)->setDataArray(rows);
+        }
     }
+    // Hidden last: the office keeps at least one sheet shown.
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        if (sheets[i].hidden)
+            Reference<css::beans::XPropertySet>(byIndex->getByIndex(static_cast<sal_Int32>(i)), UNO_QUERY_THROW)
+                ->setPropertyValue("IsVisible", css::uno::Any(false));
     std::vector<css::beans::PropertyValue> storeArgs{property("FilterName", css::uno::Any(filterFor(path))),
                                                      property("Overwrite", css::uno::Any(true))};
     if (!password.isEmpty())
@@ -146,11 +169,14 @@ TextDocumentContent readTextDocument(const Reference<css::uno::XComponentContext
         const Reference<css::table::XCellRange> cells(table, UNO_QUERY_THROW);
         const sal_Int32 rows = table->getRows()->getCount();
         const sal_Int32 columns = table->getColumns()->getCount();
-        for (sal_Int32 row = 0; row < rows; ++row) {
+        content.firstTableRows = rows;
+        for (sal_Int32 row = 0; row < rows && row < 50; ++row) {
             std::vector<QString> line;
             for (sal_Int32 column = 0; column < columns; ++column) {
-                const Reference<css::text::XText> cellText(cells->getCellByPosition(column, row), UNO_QUERY_THROW);
-                line.push_back(toQString(cellText->getString()));
+                const auto cell = cells->getCellByPosition(column, row);
+                line.push_back(toQString(Reference<css::text::XText>(cell, UNO_QUERY_THROW)->getString()));
+                content.firstTableBackgrounds.insert(
+                    Reference<css::beans::XPropertySet>(cell, UNO_QUERY_THROW)->getPropertyValue("BackColor").get<sal_Int32>());
             }
             content.firstTable.push_back(line);
         }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace tablornis::testing {
 struct SheetData {
     QString name;
     std::vector<std::pair<QString, QString>> cells;
+    bool hidden = false;
+    std::vector<std::pair<QString, qint32>> backgrounds = {}; // (address, RGB colour)
+    std::vector<std::vector<QString>> block = {};        // texts from A1 on, written at once
 };
 
 // Writes a real spreadsheet through the office, in the format the file's
@@ -35,6 +39,8 @@ struct TextDocumentContent {
     int tables = 0;
     int pictures = 0;
     QString bodyText;
+    std::set<qint32> firstTableBackgrounds; // the cells' background colours, -1 for none
+    int firstTableRows = 0;
 };
 TextDocumentContent readTextDocument(const css::uno::Reference<css::uno::XComponentContext> &office,
                                      const QString &path);

@@ -1,0 +1,118 @@
+#include "plain_reports.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace tablornis {
+
+namespace {
+
+bool canAccess(const QString &path, int mode)
+{
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+QString number(qint64 value)
+{
+    return QLocale(QLocale::English).toString(value);
+}
+
+} // namespace
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString unfitSource(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("the file does not exist.");
+    if (file.isDir())
+        return QStringLiteral("this is a folder, not a spreadsheet.");
+    if (!canAccess(path, R_OK))
+        return QStringLiteral("the file cannot be read; you do not have permission to read it.");
+    return {};
+}
+
+QString officeTrouble(int line)
+{
+    struct Trouble {
+        int lastLine;
+        const char *text;
+    };
+    static constexpr Trouble troubles[] = {
+        {122, "LibreOffice could not be reached."},
+        {124, "LibreOffice could not open the file."},
+        {130, "LibreOffice could not prepare the file for copying."},
+        {134, "LibreOffice could not read the file's sheets."},
+        {148, "LibreOffice could not find the sheet's used cells."},
+        {150, "LibreOffice could not select the sheet's cells."},
+        {152, "LibreOffice could not copy the sheet's cells."},
+        {160, "LibreOffice could not create a text document."},
+        {176, "LibreOffice could not paste the cells into the text document."},
+        {184, "LibreOffice could not read the sheet's name."},
+        {194, "LibreOffice could not store the document."},
+        {196, "LibreOffice could not close the text document."},
+    };
+    for (const Trouble &trouble : troubles)
+        if (line <= trouble.lastLine)
+            return QString::fromUtf8(trouble.text);
+    return QStringLiteral("LibreOffice could not close the file.");
+}
+
+QString lossConsequence(bool sheetInWork, int line)
+{
+    if (sheetInWork)
+        return QStringLiteral("; this sheet was not converted.");
+    if (line <= 132)
+        return QStringLiteral("; the file was not converted.");
+    return QStringLiteral(".");
+}
+
+QString unstoredReport(const QString &target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("the document could not be stored as %1: the folder %2 does not exist.")
+            .arg(quoted(target), quoted(folder));
+    if (!canAccess(folder, W_OK))
+        return QStringLiteral("the document could not be stored as %1: you do not have permission to write in %2.")
+            .arg(quoted(target), quoted(folder));
+    struct statvfs space{};
+    if (statvfs(QFile::encodeName(folder).constData(), &space) == 0 && space.f_bavail == 0)
+        return QStringLiteral("the document could not be stored as %1: the disk is full.").arg(quoted(target));
+    return QStringLiteral("the document could not be stored as %1.").arg(quoted(target));
+}
+
+QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns)
+{
+    QStringList parts;
+    if (rowsArrived < rows)
+        parts << QStringLiteral("%1 of %2 rows").arg(number(rowsArrived), number(rows));
+    if (columnsArrived < columns)
+        parts << QStringLiteral("%1 of %2 columns").arg(number(columnsArrived), number(columns));
+    return QStringLiteral("the document holds only ") + parts.join(QStringLiteral(" and "))
+        + QStringLiteral(" of the sheet; it was kept as it is.");
+}
+
+qint64 coveredCount(std::vector<std::pair<qint64, qint64>> intervals)
+{
+    std::sort(intervals.begin(), intervals.end());
+    qint64 count = 0;
+    qint64 coveredTo = -1; // positions up to here are counted
+    for (const auto &[start, end] : intervals) {
+        const qint64 from = std::max(start, coveredTo + 1);
+        if (end >= from)
+            count += end - from + 1;
+        coveredTo = std::max(coveredTo, end);
+    }
+    return count;
+}
+
+} // namespace tablornis

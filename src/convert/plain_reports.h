@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace tablornis {
+
+// The words of the reports a user reads: what happened to a file, without
+// the office's own texts.
+
+QString quoted(const QString &name);
+
+// Why a source cannot be loaded at all, or empty when it can be tried.
+QString unfitSource(const QString &path);
+// What the office could not do at a step, when it gave no reason we can put into words.
+QString officeTrouble(int line);
+// What follows when the office is replaced in the middle of a file.
+QString lossConsequence(bool sheetInWork, int line);
+// Why a document was not stored as target.
+QString unstoredReport(const QString &target);
+// A paste that carried less than the sheet.
+QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns);
+
+// The number of positions that the closed intervals cover together.
+qint64 coveredCount(std::vector<std::pair<qint64, qint64>> intervals);
+
+} // namespace tablornis
