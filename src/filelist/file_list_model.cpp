@@ -24,12 +24,6 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     return QAbstractListModel::headerData(section, orientation, role);
 }
 
-// A flat list: a view that lays out rows need not ask each one for children.
-Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
-{
-    return QAbstractListModel::flags(index) | Qt::ItemNeverHasChildren;
-}
-
 void FileListModel::append(const QString &path)
 {
     const int row = static_cast<int>(m_paths.size());
