@@ -87,6 +87,13 @@ void OfficeProcess::endStartedOffice()
         kill();
 }
 
+void OfficeProcess::close()
+{
+    const std::lock_guard guard(m_lock);
+    m_closed = true;
+    endStartedOffice();
+}
+
 css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
 {
     const auto resolver = css::bridge::UnoUrlResolver::create(localUnoContext());
@@ -107,7 +114,7 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
 
 void OfficeProcess::startInBackground()
 {
-    if (!isInstalled() || startedProcessRunning() || tryResolve().is())
+    if (!isInstalled() || m_closed || startedProcessRunning() || tryResolve().is())
         return;
     spawnUnlessRunning();
 }
@@ -141,6 +148,8 @@ void OfficeProcess::spawnUnlessRunning()
 void OfficeProcess::spawn()
 {
     const std::lock_guard guard(m_lock);
+    if (m_closed)
+        throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     QDir().mkpath(m_setup.profileDir);
     const QStringList arguments{
         QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <sys/types.h>
@@ -48,6 +49,9 @@ public:
     // Ends the office only if this object started it: another program of this
     // user may be working with an office it found on the pipe.
     void endStartedOffice();
+    // Ends the office this object started and starts none again, so that a
+    // call in flight on another thread cannot bring one back: the work is over.
+    void close();
     bool isRunning();
     // The process group of the office on this pipe, 0 when none runs.
     pid_t processGroup();
@@ -66,6 +70,7 @@ private:
     // ended from the waiting one.
     std::recursive_mutex m_lock;
     pid_t m_pid = 0;
+    std::atomic_bool m_closed = false;
 };
 
 } // namespace tablornis

@@ -5,6 +5,7 @@
 #include "platform/program_end.h"
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
+#include "shell/convert_command.h"
 #include "shell/form1.h"
 #include "shell/home_page.h"
 
@@ -14,6 +15,8 @@ namespace tablornis {
 
 int runApplication(int argc, char **argv)
 {
+    if (isConvertCommand(argc, argv))
+        return runConvertCommand(argc, argv);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrafel"));
     QApplication::setApplicationName(QStringLiteral("Tablornis"));
