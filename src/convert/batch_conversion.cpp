@@ -2,9 +2,11 @@
 
 #include "file_queue.h"
 #include "platform/trap.h"
+#include "save_leftovers.h"
 #include "sheet_transfer.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 
 #include <thread>
 
@@ -25,6 +27,12 @@ public:
 private:
     FileOutcome &m_outcome;
 };
+
+// Where the documents of a source file are stored.
+QString outputFolder(const ConversionOptions &options, const QString &sourcePath)
+{
+    return options.option4 ? options.text1 : QFileInfo(sourcePath).path();
+}
 
 } // namespace
 
@@ -81,7 +89,8 @@ void BatchConversion::stop()
 void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::function<void(FileOutcome)> &done)
 {
     // A job has no window to keep alive: it sleeps through the pause after a
-    // copy and has no events to yield to.
+    // copy and has no events to yield to. (The watchdog's wait processes the
+    // events of this thread only, and a job's thread has none.)
     SheetTransfer transfer(
         office, m_options, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
         [] {});
@@ -91,9 +100,12 @@ void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::f
         OutcomeReporter reporter(outcome);
         Trap trap(reporter, location);
         const int before = transfer.documentsStored();
+        const SaveLeftovers leftovers(outputFolder(m_options.options(), *path));
         transfer.convertFile(trap, *path);
         outcome.documents = transfer.documentsStored() - before;
         outcome.stopped = queue.stopped();
+        if (outcome.stopped)
+            leftovers.removeNew();
         done(std::move(outcome));
     }
     // A job without work frees its office's memory at once.

@@ -8,7 +8,9 @@
 #include "platform/program_end.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -79,6 +81,11 @@ int runConvertCommand(int argc, char **argv)
     }
 
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tablornis-XXXXXX"));
+    // The offices put their own temporary files there too, since an office
+    // that is ended leaves them behind; the folder goes with the run.
+    const QString officeTemp = scratch.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(officeTemp);
+    qputenv("TMPDIR", QFile::encodeName(officeTemp));
     const FixedOptions options(arguments.options);
     BatchConversion batch(options, privateOffices(scratch.path()));
     StopBatch stopBatch(batch);
