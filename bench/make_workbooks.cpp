@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QDir().mkpath(arguments[1]);
-    OfficeProcess office(OfficeSetup::forCurrentUser());
+    OfficeProcess office(OfficeSetup::forThisCopy());
     const auto context = office.connect();
     for (int i = 1; i <= count; ++i) {
         std::vector<testing::SheetData> sheets{{QStringLiteral("Sales"), {}}, {QStringLiteral("Empty"), {}},

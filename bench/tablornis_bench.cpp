@@ -5,6 +5,7 @@
 #include "convert/conversion_run.h"
 #include "platform/failure.h"
 #include "platform/office_process.h"
+#include "platform/program_end.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -145,7 +146,9 @@ int main(int argc, char **argv)
         return usage();
     options.value = *parsed;
 
-    OfficeProcess office(OfficeSetup::forCurrentUser());
+    OfficeProcess office(OfficeSetup::forThisCopy());
+    ProcessEnd programEnd(office);
+    endProgramOnSignals(programEnd, &app);
     StderrReporter reporter;
     FileArguments window(files);
     NoPointer pointer;

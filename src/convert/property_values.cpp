@@ -10,11 +10,17 @@ css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css
     return record;
 }
 
-css::uno::Sequence<css::beans::PropertyValue> loadProperties(bool hidden)
+css::uno::Sequence<css::beans::PropertyValue> sourceLoadProperties()
 {
-    css::uno::Sequence<css::beans::PropertyValue> properties(1);
-    properties.getArray()[0] = MakePropertyValue("Hidden", css::uno::Any(hidden));
-    return properties;
+    const css::beans::PropertyValue properties[] = {MakePropertyValue("Hidden", css::uno::Any(true)),
+                                                    MakePropertyValue("ReadOnly", css::uno::Any(true))};
+    return css::uno::Sequence<css::beans::PropertyValue>(properties, 2);
+}
+
+css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties()
+{
+    const css::beans::PropertyValue property = MakePropertyValue("Hidden", css::uno::Any(false));
+    return css::uno::Sequence<css::beans::PropertyValue>(&property, 1);
 }
 
 } // namespace tablornis

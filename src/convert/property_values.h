@@ -8,8 +8,11 @@ namespace tablornis {
 // The record needs no bridge in C++: it is a plain struct.
 css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css::uno::Any &value);
 
-// The one-slot load properties: "Hidden" = hidden.
-css::uno::Sequence<css::beans::PropertyValue> loadProperties(bool hidden);
+// The source is never stored: loaded hidden and read-only, it gets no lock
+// file, and a file another office holds open loads as well.
+css::uno::Sequence<css::beans::PropertyValue> sourceLoadProperties();
+// The new text document: "Hidden" = false.
+css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties();
 
 // The dispatch argument arrays of one run.
 struct DispatchArgs {

@@ -85,7 +85,7 @@ SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options
     , m_watchdog(OfficeWatchdog::limitFromEnvironment(),
                  [this] {
                      m_officeLost = QStringLiteral("LibreOffice was restarted; this file cannot be finished.");
-                     m_office.kill();
+                     m_office.end();
                      m_office.startInBackground();
                  })
     , m_connection(office)
@@ -95,20 +95,30 @@ SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options
 {
 }
 
+void SheetTransfer::inOffice(const std::function<void()> &call)
+{
+    if (!m_officeLost.isEmpty())
+        throw Failure(m_officeLost);
+    try {
+        m_watchdog.run(call);
+    } catch (const css::lang::DisposedException &) {
+        if (m_office.isRunning())
+            throw;
+        m_officeLost = QStringLiteral("LibreOffice ended unexpectedly; this file cannot be finished.");
+        throw Failure(m_officeLost);
+    }
+}
+
 void SheetTransfer::officeStep(Trap &t, int line, const std::function<void()> &call)
 {
-    t.step(line, [&] {
-        if (!m_officeLost.isEmpty())
-            throw Failure(m_officeLost);
-        try {
-            m_watchdog.run(call);
-        } catch (const css::lang::DisposedException &) {
-            if (m_office.isRunning())
-                throw;
-            m_officeLost = QStringLiteral("LibreOffice ended unexpectedly; this file cannot be finished.");
-            throw Failure(m_officeLost);
-        }
-    });
+    t.step(line, [&] { inOffice(call); });
+}
+
+QString SheetTransfer::sheetName()
+{
+    QString name;
+    inOffice([&] { name = toQString(queried<css::container::XNamed>(m_sheet, "There is no sheet.")->getName()); });
+    return safeSheetName(name);
 }
 
 void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
@@ -116,10 +126,9 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
     m_officeLost.clear(); // a fresh connection follows
     officeStep(t, 120, [&] { m_connection.createServiceManager(); });
     officeStep(t, 122, [&] { m_connection.createDesktop(); });
-    m_lockFiles.watch(sourcePath);
     officeStep(t, 124, [&] {
         m_source = m_connection.desktop()->loadComponentFromURL(toOUString(fileUrl(sourcePath)), "_blank", 0,
-                                                               loadProperties(true));
+                                                               sourceLoadProperties());
     });
     officeStep(t, 126, [&] { m_connection.createDispatcher(); });
     officeStep(t, 128, [&] { m_sourceController = controllerOf(m_source, "The source file could not be opened."); });
@@ -135,7 +144,7 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
     t.step(204, [&] { m_yield(); });
     officeStep(t, 206, [&] { closeDocument(m_source, "The source file could not be opened."); });
     t.step(208, [&] { m_source.clear(); });
-    m_lockFiles.removeLeftovers();
+    m_office.removeLeftoverLockFiles();
 }
 
 void SheetTransfer::convertSheet(Trap &t, const QString &sourcePath, int sheetIndex)
@@ -173,7 +182,7 @@ void SheetTransfer::convertSheet(Trap &t, const QString &sourcePath, int sheetIn
     t.step(154, [&] { m_pause(0.5); });
     officeStep(t, 156, [&] {
         m_writer = m_connection.desktop()->loadComponentFromURL("private:factory/swriter", "_blank", 0,
-                                                               loadProperties(false));
+                                                               newDocumentLoadProperties());
     });
     officeStep(t, 158, [&] { m_writerController = controllerOf(m_writer, "The text document could not be created."); });
     officeStep(t, 160, [&] { m_writerFrame = frameOf(m_writer, "The text document could not be created."); });
@@ -204,16 +213,15 @@ void SheetTransfer::storeDocument(Trap &t, const QString &sourcePath)
 {
     const QChar separator = QDir::separator();
     const auto outputPathIn = [&](const QString &folder) {
-        const QString sheetName = safeSheetName(toQString(queried<css::container::XNamed>(m_sheet, "There is no sheet.")->getName()));
         const QString stem = StripExtension(GetFileNamePart(sourcePath, separator));
-        return NormalizeBackslashes(folder + separator + stem + QLatin1Char('_') + sheetName + QStringLiteral(".odt"),
+        return NormalizeBackslashes(folder + separator + stem + QLatin1Char('_') + sheetName() + QStringLiteral(".odt"),
                                     separator);
     };
     // With neither output option set, the previous output path stays.
     if (t.test(178, [&] { return m_options.options().option4; })) {
-        officeStep(t, 180, [&] { m_outputPath = outputPathIn(m_options.options().text1); });
+        t.step(180, [&] { m_outputPath = outputPathIn(m_options.options().text1); });
     } else if (t.test(182, [&] { return m_options.options().option5; })) {
-        officeStep(t, 184, [&] { m_outputPath = outputPathIn(GetFolderPart(sourcePath, separator)); });
+        t.step(184, [&] { m_outputPath = outputPathIn(GetFolderPart(sourcePath, separator)); });
     }
     t.step(186, [&] { m_outputPath.replace(separator, QLatin1Char('/')); });
     t.step(188, [&] { m_outputPath.replace(QStringLiteral("//"), QStringLiteral("/")); });
@@ -222,12 +230,13 @@ void SheetTransfer::storeDocument(Trap &t, const QString &sourcePath)
         m_args.SaveArgs.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(m_outputUrl)));
     });
     t.step(192, [&] { m_args.SaveArgs.getArray()[1] = MakePropertyValue("FilterName", css::uno::Any(rtl::OUString("writer8"))); });
-    officeStep(t, 194, [&] {
+    t.step(194, [&] {
         const QString target = QUrl(m_outputUrl).toLocalFile();
-        m_lockFiles.watch(target);
+        m_office.watchLockFile(target);
         const QFileInfo before(target);
         const QDateTime modifiedBefore = before.exists() ? before.lastModified() : QDateTime();
-        const auto result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs);
+        css::uno::Any result;
+        inOffice([&] { result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs); });
         // A save that did not happen must not pass for one that did.
         const QFileInfo after(target);
         if (dispatchFailed(result) || !after.exists() || after.lastModified() == modifiedBefore)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "conversion_options.h"
-#include "lock_files.h"
 #include "office_connection.h"
 #include "property_values.h"
 #include "platform/office_watchdog.h"
@@ -40,12 +39,14 @@ private:
     void convertSheet(Trap &trap, const QString &sourcePath, int sheetIndex);
     void paste(Trap &trap);
     void storeDocument(Trap &trap, const QString &sourcePath);
-    // A step that calls into the office: bounded in time, and a dead office is named as such.
+    // A call into the office: bounded in time, and a dead office is named as such.
+    void inOffice(const std::function<void()> &call);
+    // A step that is one call into the office.
     void officeStep(Trap &trap, int line, const std::function<void()> &call);
+    QString sheetName(); // of the current sheet, safe in a file name
 
     OfficeProcess &m_office;
     OfficeWatchdog m_watchdog;
-    LockFiles m_lockFiles;
     OfficeConnection m_connection;
     const OptionsSource &m_options;
     Pause m_pause;

@@ -6,14 +6,18 @@
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,22 +58,77 @@ QString findSoffice()
     return {};
 }
 
-OfficeSetup OfficeSetup::forCurrentUser()
+namespace {
+
+qint64 memoryLimitFromEnvironment()
 {
-    OfficeSetup setup;
-    setup.soffice = findSoffice();
-    setup.profileDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/office-profile");
-    // The user id keeps users apart; the profile's hash keeps apart two
-    // programs of one user that were given different cache folders.
-    const QByteArray profileHash =
-        QCryptographicHash::hash(setup.profileDir.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
-    setup.pipeName = QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(QString::fromLatin1(profileHash));
     bool ok = false;
     const qint64 megabytes = qEnvironmentVariableIntValue("TABLORNIS_OFFICE_MEMORY_MB", &ok);
     if (ok && megabytes > 0)
-        setup.memoryLimitBytes = megabytes * 1024 * 1024;
-    else
-        setup.memoryLimitBytes = static_cast<qint64>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
+        return megabytes * 1024 * 1024;
+    return static_cast<qint64>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
+}
+
+QString profileUrl(const QString &folder)
+{
+    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+}
+
+QStringList officeArguments(const QString &profileDir)
+{
+    return {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
+            QStringLiteral("--norestore"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
+            profileUrl(profileDir)};
+}
+
+constexpr int profileCreatedExitCode = 81;
+const QString pidRecordName = QStringLiteral("tablornis-office.pid");
+
+// Makes the office's first-start profile once, in a folder of its own that
+// is renamed into place, so a copy never sees half of one.
+bool makeTemplate(const QString &soffice, const QString &templateDir)
+{
+    const QString building = templateDir + QStringLiteral(".new");
+    QDir(building).removeRecursively();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QProcess office;
+        office.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        office.setStandardOutputFile(QProcess::nullDevice());
+        office.start(soffice, officeArguments(building) << QStringLiteral("--terminate_after_init"));
+        if (!office.waitForFinished(60000)) {
+            office.kill();
+            office.waitForFinished();
+            break;
+        }
+        if (office.exitStatus() == QProcess::NormalExit && office.exitCode() == 0)
+            return QDir().rename(building, templateDir);
+        if (office.exitCode() != profileCreatedExitCode)
+            break;
+    }
+    QDir(building).removeRecursively();
+    return false;
+}
+
+bool isProcessAlive(pid_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+OfficeSetup OfficeSetup::forThisCopy()
+{
+    static std::atomic<int> serial{0};
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    static std::once_flag sweep;
+    std::call_once(sweep, [&] { OfficeProcess::endAbandonedOffices(cache + QStringLiteral("/offices")); });
+    const QString instance = QStringLiteral("%1-%2").arg(getpid()).arg(serial++);
+    OfficeSetup setup;
+    setup.soffice = findSoffice();
+    setup.templateDir = cache + QStringLiteral("/office-profile");
+    setup.profileDir = cache + QStringLiteral("/offices/") + instance;
+    setup.pipeName = QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance);
+    setup.memoryLimitBytes = memoryLimitFromEnvironment();
     return setup;
 }
 
@@ -77,21 +136,7 @@ OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup)) {}
 
 OfficeProcess::~OfficeProcess()
 {
-    endStartedOffice();
-}
-
-void OfficeProcess::endStartedOffice()
-{
-    const std::lock_guard guard(m_lock);
-    if (startedProcessRunning())
-        kill();
-}
-
-void OfficeProcess::close()
-{
-    const std::lock_guard guard(m_lock);
-    m_closed = true;
-    endStartedOffice();
+    end();
 }
 
 css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
@@ -114,9 +159,8 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
 
 void OfficeProcess::startInBackground()
 {
-    if (!isInstalled() || m_closed || startedProcessRunning() || tryResolve().is())
-        return;
-    spawnUnlessRunning();
+    if (isInstalled() && !m_closed)
+        spawnUnlessRunning();
 }
 
 css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
@@ -125,11 +169,11 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
         throw Failure(QStringLiteral("LibreOffice was not found on this computer (no soffice program)."));
     const auto deadline = std::chrono::steady_clock::now() + m_setup.connectBound;
     for (;;) {
-        if (auto context = tryResolve(); context.is())
-            return context;
         // Also after the first start on a new profile, which ends with code 81
         // once the profile is made.
         spawnUnlessRunning();
+        if (auto context = tryResolve(); context.is())
+            return context;
         if (std::chrono::steady_clock::now() >= deadline)
             throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds (%2).")
                               .arg(m_setup.connectBound.count() / 1000.0)
@@ -145,17 +189,33 @@ void OfficeProcess::spawnUnlessRunning()
         spawn();
 }
 
+void OfficeProcess::prepareProfile()
+{
+    if (QFileInfo::exists(m_setup.profileDir) || m_setup.templateDir.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(m_setup.templateDir).absolutePath());
+    QLockFile templateLock(m_setup.templateDir + QStringLiteral(".lock"));
+    templateLock.setStaleLockTime(0);
+    if (!templateLock.tryLock(120000))
+        return;
+    if (!QFileInfo::exists(m_setup.templateDir) && !makeTemplate(m_setup.soffice, m_setup.templateDir))
+        return; // the office makes its profile itself, only slower
+    std::error_code error;
+    std::filesystem::copy(QFile::encodeName(m_setup.templateDir).toStdString(),
+                          QFile::encodeName(m_setup.profileDir).toStdString(),
+                          std::filesystem::copy_options::recursive, error);
+}
+
 void OfficeProcess::spawn()
 {
     const std::lock_guard guard(m_lock);
     if (m_closed)
         throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
+    QDir().mkpath(QFileInfo(m_setup.profileDir).absolutePath());
+    prepareProfile();
     QDir().mkpath(m_setup.profileDir);
-    const QStringList arguments{
-        QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
-        QStringLiteral("--norestore"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
-        QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(m_setup.pipeName),
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_setup.profileDir).toString(QUrl::FullyEncoded)};
+    const QStringList arguments = officeArguments(m_setup.profileDir)
+        << QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(m_setup.pipeName);
 
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls are allowed.
@@ -187,15 +247,10 @@ void OfficeProcess::spawn()
         _exit(127);
     }
     m_pid = pid;
-    // Lets a later program of this user end an office it did not start.
-    QFile record(pidFile());
+    // Lets a later copy end this office if this copy is killed outright.
+    QFile record(m_setup.profileDir + QLatin1Char('/') + pidRecordName);
     if (record.open(QIODevice::WriteOnly | QIODevice::Truncate))
         record.write(QByteArray::number(pid));
-}
-
-QString OfficeProcess::pidFile() const
-{
-    return m_setup.profileDir + QStringLiteral("/tablornis-office.pid");
 }
 
 int OfficeProcess::reapIfEnded()
@@ -219,18 +274,7 @@ bool OfficeProcess::startedProcessRunning()
 pid_t OfficeProcess::processGroup()
 {
     const std::lock_guard guard(m_lock);
-    if (startedProcessRunning())
-        return m_pid;
-    QFile record(pidFile());
-    if (!record.open(QIODevice::ReadOnly))
-        return 0;
-    const pid_t recorded = record.readAll().trimmed().toInt();
-    // Only while that process group is still led by the office on our pipe.
-    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(recorded));
-    if (recorded <= 0 || !commandLine.open(QIODevice::ReadOnly)
-        || !commandLine.readAll().contains(m_setup.pipeName.toUtf8()))
-        return 0;
-    return recorded;
+    return startedProcessRunning() ? m_pid : 0;
 }
 
 bool OfficeProcess::isRunning()
@@ -238,18 +282,55 @@ bool OfficeProcess::isRunning()
     return processGroup() != 0;
 }
 
-void OfficeProcess::kill()
+void OfficeProcess::end()
 {
     const std::lock_guard guard(m_lock);
-    const pid_t group = processGroup();
-    if (group == 0)
-        return;
-    ::killpg(group, SIGKILL);
-    if (group == m_pid) {
+    if (m_pid != 0) {
+        // The group outlives its leader when the office has forked.
+        ::killpg(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         m_pid = 0;
     }
-    QFile::remove(pidFile());
+    m_lockFiles.removeLeftovers();
+    QDir(m_setup.profileDir).removeRecursively();
+}
+
+void OfficeProcess::close()
+{
+    const std::lock_guard guard(m_lock);
+    m_closed = true;
+    end();
+}
+
+void OfficeProcess::watchLockFile(const QString &documentPath)
+{
+    const std::lock_guard guard(m_lock);
+    m_lockFiles.watch(documentPath);
+}
+
+void OfficeProcess::removeLeftoverLockFiles()
+{
+    const std::lock_guard guard(m_lock);
+    m_lockFiles.removeLeftovers();
+}
+
+void OfficeProcess::endAbandonedOffices(const QString &officesFolder)
+{
+    const QDir folder(officesFolder);
+    for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // Named "<pid of the copy>-<serial>".
+        if (isProcessAlive(name.section(QLatin1Char('-'), 0, 0).toInt()))
+            continue;
+        const QString profile = folder.filePath(name);
+        QFile record(profile + QLatin1Char('/') + pidRecordName);
+        const pid_t group = record.open(QIODevice::ReadOnly) ? record.readAll().trimmed().toInt() : 0;
+        // Only while that group is still led by an office on this profile.
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(group));
+        if (group > 0 && commandLine.open(QIODevice::ReadOnly)
+            && commandLine.readAll().contains(QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded).toUtf8()))
+            ::killpg(group, SIGKILL);
+        QDir(profile).removeRecursively();
+    }
 }
 
 } // namespace tablornis

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lock_files.h"
+
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QString>
@@ -11,24 +13,27 @@
 
 namespace tablornis {
 
-// Where the office is and how this user's private headless instance is reached.
+// Where the office is and how one private headless instance of it is reached.
 struct OfficeSetup {
     QString soffice;      // empty when no office was found
     QString pipeName;
-    QString profileDir;   // private user installation of the office
+    QString profileDir;   // the private user installation, made when the office starts, removed when it ends
+    QString templateDir;  // a prepared user installation that profileDir is copied from; empty: none
     std::chrono::milliseconds connectBound{30000};
     qint64 memoryLimitBytes = 0; // address-space bound of the started office, 0 = none
 
-    // The office found on this machine ($TABLORNIS_SOFFICE overrides the search),
-    // with a profile under the user's cache folder, a pipe named after the user
-    // and a memory bound ($TABLORNIS_OFFICE_MEMORY_MB, or half the machine's memory).
-    static OfficeSetup forCurrentUser();
+    // A new private office for this running copy of the program: its own
+    // pipe and profile, copied from a prepared one under the user's cache
+    // folder. Each call gives another office ($TABLORNIS_SOFFICE overrides the
+    // search; $TABLORNIS_OFFICE_MEMORY_MB, or half the machine's memory, bounds it).
+    static OfficeSetup forThisCopy();
 };
 
 QString findSoffice();
 
-// The private headless office of this user: started when none answers on the
-// pipe, started again when it has died.
+// One private headless office: started when it is needed, started again when
+// it has died, and ended with everything it left behind when this object goes.
+// No other program ever talks to it, so nothing is shared with another copy.
 class OfficeProcess {
 public:
     explicit OfficeProcess(OfficeSetup setup);
@@ -39,29 +44,37 @@ public:
     const OfficeSetup &setup() const { return m_setup; }
     bool isInstalled() const { return !m_setup.soffice.isEmpty(); }
 
-    // Starts the office unless one answers already; does not wait for it.
+    // Starts the office unless it runs already; does not wait for it.
     void startInBackground();
     // A fresh connection to the office's component context, starting the office
     // when needed. Throws Failure when the office cannot be reached in time.
     css::uno::Reference<css::uno::XComponentContext> connect();
-    // Ends the office on this pipe (its whole process group), whoever started it.
-    void kill();
-    // Ends the office only if this object started it: another program of this
-    // user may be working with an office it found on the pipe.
-    void endStartedOffice();
-    // Ends the office this object started and starts none again, so that a
-    // call in flight on another thread cannot bring one back: the work is over.
+    // Ends the office (its whole process group) and removes what it left:
+    // its profile and the lock files of the documents it had open.
+    void end();
+    // Ends the office as end() does and starts none again, so that a call in
+    // flight on another thread cannot bring one back: the work is over.
     void close();
     bool isRunning();
-    // The process group of the office on this pipe, 0 when none runs.
+    // The process group of the office, 0 when none runs.
     pid_t processGroup();
+
+    // A document the office is about to hold open: its lock file is removed
+    // if the office is ended before it could remove it itself.
+    void watchLockFile(const QString &documentPath);
+    // After the office closed its documents: any lock file still there is left over.
+    void removeLeftoverLockFiles();
+
+    // Ends the offices of copies that were killed without a chance to end
+    // them (their profile folders are all that is left of them) under the folder.
+    static void endAbandonedOffices(const QString &officesFolder);
 
 private:
     css::uno::Reference<css::uno::XComponentContext> tryResolve();
     bool startedProcessRunning();
     void spawn();
     void spawnUnlessRunning();
-    QString pidFile() const;
+    void prepareProfile();
     // Reaps the started process when it has ended; returns its exit code or -1.
     int reapIfEnded();
 
@@ -70,6 +83,7 @@ private:
     // ended from the waiting one.
     std::recursive_mutex m_lock;
     pid_t m_pid = 0;
+    LockFiles m_lockFiles;
     std::atomic_bool m_closed = false;
 };
 

@@ -28,7 +28,7 @@ extern "C" void noteSignal(int)
 
 void ProcessEnd::endProgram()
 {
-    m_office.endStartedOffice();
+    m_office.end();
     _exit(0);
 }
 

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "platform/convert_command_line.h"
 #include "platform/error_box.h"
 #include "platform/office_process.h"
 #include "platform/program_end.h"
@@ -22,7 +23,7 @@ int runApplication(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tablornis"));
     QApplication::setDesktopFileName(QStringLiteral("tablornis")); // the menu entry, for its icon
 
-    OfficeProcess office(OfficeSetup::forCurrentUser());
+    OfficeProcess office(OfficeSetup::forThisCopy());
     ProcessEnd programEnd(office);
     endProgramOnSignals(programEnd, &app);
     UserSettingsStore settings;

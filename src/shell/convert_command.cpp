@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace tablornis {
@@ -37,32 +36,13 @@ private:
     BatchConversion &m_batch;
 };
 
-// Every job gets an office of its own: own pipe, own profile in the run's
-// scratch folder.
-BatchConversion::OfficeSetups privateOffices(const QString &scratch)
-{
-    return [scratch, count = 0]() mutable {
-        OfficeSetup setup = OfficeSetup::forCurrentUser();
-        ++count;
-        setup.profileDir = QStringLiteral("%1/office-%2").arg(scratch).arg(count);
-        setup.pipeName = QStringLiteral("tablornis-%1-%2").arg(QCoreApplication::applicationPid()).arg(count);
-        return setup;
-    };
-}
-
 } // namespace
-
-bool isConvertCommand(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--convert") == 0 || std::strcmp(argv[i], "--help") == 0)
-            return true;
-    return false;
-}
 
 int runConvertCommand(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The names place the prepared office profile, shared with the window.
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrafel"));
     QCoreApplication::setApplicationName(QStringLiteral("Tablornis"));
 
     const auto parsed = parseConvertArguments(QCoreApplication::arguments().mid(1), QThread::idealThreadCount());
@@ -80,14 +60,12 @@ int runConvertCommand(int argc, char **argv)
         return 1;
     }
 
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tablornis-XXXXXX"));
-    // The offices put their own temporary files there too, since an office
-    // that is ended leaves them behind; the folder goes with the run.
-    const QString officeTemp = scratch.filePath(QStringLiteral("tmp"));
-    QDir().mkpath(officeTemp);
-    qputenv("TMPDIR", QFile::encodeName(officeTemp));
+    // The offices keep their temporary files in a folder that goes with the
+    // run, since an office that is ended leaves them behind.
+    const QTemporaryDir officeTemp(QDir::tempPath() + QStringLiteral("/tablornis-XXXXXX"));
+    qputenv("TMPDIR", QFile::encodeName(officeTemp.path()));
     const FixedOptions options(arguments.options);
-    BatchConversion batch(options, privateOffices(scratch.path()));
+    BatchConversion batch(options, &OfficeSetup::forThisCopy);
     StopBatch stopBatch(batch);
     endProgramOnSignals(stopBatch, &app);
 

@@ -1,4 +1,4 @@
-#include "convert/lock_files.h"
+#include "platform/lock_files.h"
 #include "convert/sheet_transfer.h"
 #include "convert/wait_seconds.h"
 #include "support/transfer_fixture.h"

@@ -132,7 +132,7 @@ TEST_F(SheetTransferTest, UnreadableSourcesAreReportedAtTheirStepsAndTheNextFile
 
 TEST_F(SheetTransferTest, WithoutTheOfficeTheFirstFailureIsTheConnection)
 {
-    OfficeSetup setup = OfficeSetup::forCurrentUser();
+    OfficeSetup setup = OfficeSetup::forThisCopy();
     setup.soffice.clear();
     OfficeProcess absent(setup);
     const std::vector<int> lines = convert({path(QStringLiteral("any.ods"))}, absent);

@@ -21,9 +21,11 @@ namespace {
 class ClickCounter : public QWidget {
 public:
     std::atomic<int> presses{0};
+    std::promise<void> closed;
 
 protected:
     void mousePressEvent(QMouseEvent *) override { ++presses; }
+    void closeEvent(QCloseEvent *) override { closed.set_value(); }
 };
 
 TEST(OfficeWatchdog, KeepsTheEventLoopGoingButHoldsUserInputUntilTheCallReturns)
@@ -48,7 +50,24 @@ TEST(OfficeWatchdog, KeepsTheEventLoopGoingButHoldsUserInputUntilTheCallReturns)
     });
     EXPECT_EQ(pressesSeenByTheCall, 0);
     QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(widget.presses, 1); // the click was real, and comes once the step is over
+}
+
+TEST(OfficeWatchdog, ObeysACloseRequestWhileACallIsPending)
+{
+    ClickCounter widget;
+    widget.resize(50, 50);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    auto closed = widget.closed.get_future();
+    // The close box, as the window system reports it.
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(widget.windowHandle());
+
+    std::future_status seenByTheCall = std::future_status::deferred;
+    OfficeWatchdog watchdog(60s, [] {});
+    watchdog.run([&] { seenByTheCall = closed.wait_for(30s); }); // a call that returns only after the close
+    EXPECT_EQ(seenByTheCall, std::future_status::ready);
 }
 
 TEST(OfficeWatchdog, AbandonsACallPastItsDeadline)

@@ -25,7 +25,7 @@ namespace {
 OfficeSetup absentOffice()
 {
     qputenv("TABLORNIS_SOFFICE", "/nonexistent");
-    OfficeSetup setup = OfficeSetup::forCurrentUser();
+    OfficeSetup setup = OfficeSetup::forThisCopy();
     qunsetenv("TABLORNIS_SOFFICE");
     return setup;
 }
@@ -99,7 +99,7 @@ TEST(ProgramEndDeathTest, EndsTheOfficeTheProgramStartedAndLeavesAtOnce)
     GTEST_FLAG_SET(death_test_style, "fast");
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
-    OfficeSetup setup = OfficeSetup::forCurrentUser();
+    OfficeSetup setup = OfficeSetup::forThisCopy();
     setup.profileDir = profile.filePath(QStringLiteral("office"));
     setup.pipeName = QStringLiteral("tablornis-end-test-%1").arg(getpid());
     OfficeProcess office(setup);

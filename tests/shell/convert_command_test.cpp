@@ -26,8 +26,8 @@ struct Finished {
     QString output; // standard output
 };
 
-// The program itself, run on the command line with its own temporary folder,
-// where the profiles of its offices live.
+// The program itself, run on the command line with a cache folder of its own,
+// where its offices' profiles live, and its own temporary folder.
 class ConvertCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,11 +38,14 @@ protected:
 
     QString path(const QString &name) const { return dir.filePath(name); }
     QString tmp() const { return path(QStringLiteral("tmp")); }
+    // Shared by the tests, so that the prepared office profile is made once.
+    static QString cache() { return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/command"); }
 
     void start(QProcess &process, const QStringList &arguments) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), tmp());
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache());
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(dir.path());
         process.setReadChannel(QProcess::StandardError);
@@ -72,16 +75,24 @@ protected:
         return path(name);
     }
 
-    // Processes that still hold something in this test's temporary folder: its offices.
-    QStringList processesUsingTmp() const
+    // The program's offices that still run: their profiles are in its cache folder.
+    static QStringList officesRunning()
     {
         QStringList found;
         for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
-            if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(tmp().toUtf8()))
+            if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(cache().toUtf8()))
                 found << entry;
         }
         return found;
+    }
+
+    // What the program's offices left: profiles, and temporary files.
+    QStringList profilesAndTemporaryFiles() const
+    {
+        const QString profiles = cache() + QStringLiteral("/Kestrafel/Tablornis/offices");
+        return QDir(profiles).entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            + QDir(tmp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir dir;
@@ -93,7 +104,7 @@ QStringList documents(const QString &folder)
 }
 
 // Files the office leaves behind when it is ended while it holds a document.
-QStringList leftovers(const QString &root)
+QStringList lockAndTemporaryFiles(const QString &root)
 {
     QStringList found;
     QDirIterator it(root, {QStringLiteral(".~lock.*#"), QStringLiteral("lu*.tmp")}, QDir::Files | QDir::Hidden,
@@ -145,7 +156,9 @@ TEST_F(ConvertCommandTest, AFolderAndTwoFilesGiveTheSameDocumentsWithOneJobAndWi
         names << entry.first;
     EXPECT_EQ(sets["1"], names);
     EXPECT_EQ(sets["3"], names);
-    EXPECT_TRUE(leftovers(dir.path()).isEmpty()) << qPrintable(leftovers(dir.path()).join(QLatin1Char(' ')));
+    EXPECT_TRUE(lockAndTemporaryFiles(dir.path()).isEmpty());
+    EXPECT_TRUE(officesRunning().isEmpty());
+    EXPECT_TRUE(profilesAndTemporaryFiles().isEmpty());
 }
 
 TEST_F(ConvertCommandTest, AListWithOneBadFileExitsWithOneAndConvertsTheGoodOnes)
@@ -195,7 +208,7 @@ TEST_F(ConvertCommandTest, BadUsageExitsWithTwoAReasonAndTheUsage)
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("tablornis: "))) << qPrintable(finished.errors);
         EXPECT_TRUE(lines[1].startsWith(QStringLiteral("usage: tablornis --convert "))) << qPrintable(finished.errors);
     }
-    EXPECT_TRUE(processesUsingTmp().isEmpty());
+    EXPECT_TRUE(officesRunning().isEmpty());
 
     const Finished help = run({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -230,9 +243,9 @@ TEST_F(ConvertCommandTest, ASignalInTheMiddleEndsEveryOfficeLeavesNoLockFileAndK
 
         EXPECT_EQ(process.exitCode(), 130) << errors.constData();
         EXPECT_TRUE(errors.contains("Stopped after ")) << errors.constData();
-        EXPECT_TRUE(processesUsingTmp().isEmpty()) << qPrintable(processesUsingTmp().join(' '));
-        EXPECT_TRUE(leftovers(dir.path()).isEmpty()) << qPrintable(leftovers(dir.path()).join(QLatin1Char(' ')));
-        EXPECT_TRUE(QDir(tmp()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "profiles left behind";
+        EXPECT_TRUE(officesRunning().isEmpty()) << qPrintable(officesRunning().join(' '));
+        EXPECT_TRUE(lockAndTemporaryFiles(dir.path()).isEmpty()) << qPrintable(lockAndTemporaryFiles(dir.path()).join(QLatin1Char(' ')));
+        EXPECT_TRUE(profilesAndTemporaryFiles().isEmpty()) << qPrintable(profilesAndTemporaryFiles().join(QLatin1Char(' ')));
         // Every document stored before the signal is whole.
         const QStringList kept = documents(out);
         EXPECT_LT(kept.size(), 24);

@@ -6,7 +6,7 @@ namespace tablornis::testing {
 
 OfficeProcess &sharedOffice()
 {
-    static OfficeProcess office(OfficeSetup::forCurrentUser());
+    static OfficeProcess office(OfficeSetup::forThisCopy());
     return office;
 }
 

@@ -7,11 +7,11 @@ namespace tablornis {
 // The lock file the office keeps beside an open document.
 QString lockFilePath(const QString &documentPath);
 
-// Lock files that appear while one source file is converted. An office that
-// was ended leaves them behind; they are removed once the file is done.
+// Lock files the office may leave behind when it is ended in the middle of
+// its work. Only those that appear after they were watched are removed:
+// one that was already there belongs to someone else.
 class LockFiles {
 public:
-    // Remembers the document's lock file unless one is there already (someone else's).
     void watch(const QString &documentPath);
     void removeLeftovers();
 

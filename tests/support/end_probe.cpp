@@ -1,0 +1,88 @@
+// The program's window with its real office and its real end, ended while a
+// call into that office is pending (the office is stopped, so the call waits).
+//   tablornis-end-probe close|signal WORKBOOK OUTDIR
+// "close" closes the window as the window system does, "signal" sends SIGTERM.
+// Exits 0 through the program's own end; 3 if any box was shown first (the
+// end was held back until the call failed); 2 on bad arguments.
+
+#include "platform/error_box.h"
+#include "platform/office_process.h"
+#include "platform/program_end.h"
+#include "platform/settings_store.h"
+#include "shell/form1.h"
+#include "shell/home_page.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tablornis;
+
+namespace {
+
+class BoxesEndTheProbe : public Prompts {
+public:
+    Answer message(const QString &text, const QString &, Buttons, Icon) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        _exit(3);
+    }
+    QString input(const QString &, const QString &, const QString &) override { _exit(3); }
+    OpenFilesResult openFiles(const OpenFilesRequest &) override { _exit(3); }
+    QString pickFolder(const QString &, const QString &) override { _exit(3); }
+    void openUrl(const QUrl &) override {}
+};
+
+class NeverHome : public RandomSource {
+public:
+    double next() override { return 0.5; }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 4 || (arguments[1] != QLatin1String("close") && arguments[1] != QLatin1String("signal")))
+        return 2;
+    const bool byClose = arguments[1] == QLatin1String("close");
+
+    OfficeProcess office(OfficeSetup::forThisCopy());
+    ProcessEnd programEnd(office);
+    endProgramOnSignals(programEnd, &app);
+    office.connect(); // up and answering, then stopped: the next call waits
+    std::printf("office %d\n", office.processGroup());
+    std::fflush(stdout);
+    ::killpg(office.processGroup(), SIGSTOP);
+
+    UserSettingsStore settings;
+    BoxesEndTheProbe prompts;
+    ErrorBox errors(prompts);
+    NeverHome random;
+    Form1 window({prompts, errors, settings, office, programEnd, random, QCoreApplication::applicationDirPath()});
+    window.show();
+    window.ListView1->append(arguments[2]);
+    window.Text1->setText(arguments[3]);
+
+    // Once the run has reached the office (the busy pointer comes just before
+    // its first call), the user closes the window or the system ends the program.
+    QTimer whenBusy;
+    QObject::connect(&whenBusy, &QTimer::timeout, [&] {
+        if (window.pointer() != Pointer::Busy)
+            return;
+        whenBusy.stop();
+        if (byClose)
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window.windowHandle());
+        else
+            ::kill(getpid(), SIGTERM);
+    });
+    whenBusy.start(10);
+    window.PushButton2_Click();
+    return 4; // the run came back: the end was not obeyed at all
+}
