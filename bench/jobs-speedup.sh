@@ -10,11 +10,14 @@ count=${2:-30}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-XDG_CACHE_HOME=$work/make-cache "$build/bench/tablornis-make-workbooks" "$work/books" "$count" >/dev/null
+# One cache folder for every run, with the prepared office profile made
+# before the first one, as it is for a user who has run the program before.
+export XDG_CACHE_HOME=$work/cache
+"$build/bench/tablornis-make-workbooks" "$work/books" "$count" >/dev/null
 
 # Runs a command (its output dropped), samples the resident memory of every
-# office whose command line names the given folder twice a second, and
-# prints "<seconds> <peak kB>".
+# office whose command line names the given folder (its profile's) twice a
+# second, and prints "<seconds> <peak kB>".
 timed() {
   local folder=$1
   shift
@@ -36,16 +39,14 @@ documents() { find "$1" -name '*.odt' | wc -l; }
 printf '%-16s %8s %9s %10s %14s\n' run seconds speed-up documents "office MB/job"
 
 mkdir -p "$work/out-window"
-read -r seconds kb < <(timed "$work/window-cache" env XDG_CACHE_HOME="$work/window-cache" \
-  "$build/bench/tablornis-bench" --out "$work/out-window" "$work"/books/*.ods)
+read -r seconds kb < <(timed "$XDG_CACHE_HOME" "$build/bench/tablornis-bench" --out "$work/out-window" "$work"/books/*.ods)
 printf '%-16s %8.1f %9s %10d %14d\n' tablornis-bench "$seconds" - "$(documents "$work/out-window")" $((kb / 1024))
 
 base=
 for jobs in 1 2 4 8; do
   out=$work/out-$jobs
-  mkdir -p "$out" "$work/tmp-$jobs"
-  read -r seconds kb < <(timed "$work/tmp-$jobs" env TMPDIR="$work/tmp-$jobs" XDG_CACHE_HOME="$work/cache-$jobs" \
-    "$build/tablornis" --convert --jobs "$jobs" --out "$out" "$work/books")
+  mkdir -p "$out"
+  read -r seconds kb < <(timed "$XDG_CACHE_HOME" "$build/tablornis" --convert --jobs "$jobs" --out "$out" "$work/books")
   base=${base:-$seconds}
   printf '%-16s %8.1f %9.2f %10d %14d\n' "--jobs $jobs" "$seconds" "$(awk -v a="$base" -v b="$seconds" 'BEGIN { print a / b }')" \
     "$(documents "$out")" $((kb / 1024 / (jobs < count ? jobs : count)))
