@@ -194,9 +194,11 @@ void OfficeProcess::prepareProfile()
     if (QFileInfo::exists(m_setup.profileDir) || m_setup.templateDir.isEmpty())
         return;
     QDir().mkpath(QFileInfo(m_setup.templateDir).absolutePath());
+    // A lock left by a copy killed in the middle counts as stale after a
+    // while; a copy that cannot have the lock goes without the template.
     QLockFile templateLock(m_setup.templateDir + QStringLiteral(".lock"));
-    templateLock.setStaleLockTime(0);
-    if (!templateLock.tryLock(120000))
+    templateLock.setStaleLockTime(5 * 60 * 1000);
+    if (!templateLock.tryLock(30000))
         return;
     if (!QFileInfo::exists(m_setup.templateDir) && !makeTemplate(m_setup.soffice, m_setup.templateDir))
         return; // the office makes its profile itself, only slower

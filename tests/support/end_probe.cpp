@@ -48,12 +48,16 @@ public:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kestrafel"));
+    QApplication::setApplicationName(QStringLiteral("Tablornis"));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 4 || (arguments[1] != QLatin1String("close") && arguments[1] != QLatin1String("signal")))
         return 2;
     const bool byClose = arguments[1] == QLatin1String("close");
 
-    OfficeProcess office(OfficeSetup::forThisCopy());
+    OfficeSetup setup = OfficeSetup::forThisCopy();
+    setup.connectBound = std::chrono::minutes(2); // a loaded machine is no failure of what is tested here
+    OfficeProcess office(setup);
     ProcessEnd programEnd(office);
     endProgramOnSignals(programEnd, &app);
     office.connect(); // up and answering, then stopped: the next call waits
