@@ -2,9 +2,6 @@
 
 #include "convert/path_helpers.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <optional>
 
 namespace tablornis {
