@@ -1,6 +1,6 @@
 # The program installs into one folder of its own under the prefix, with its
 # optional files and samples beside it (it finds them next to its executable),
-# a launcher on PATH, and a menu entry with its icon.
+# a launcher on PATH, a menu entry with its icon, and the manual page.
 set(TABLORNIS_INSTALL_DIR lib/tablornis)
 
 install(TARGETS tablornis tablornis-program
@@ -21,6 +21,7 @@ install(CODE "
 ")
 
 install(FILES data/tablornis.desktop DESTINATION share/applications)
+install(FILES data/tablornis.1 DESTINATION share/man/man1)
 foreach(size IN LISTS TABLORNIS_ICON_SIZES)
   install(FILES ${TABLORNIS_ART_DIR}/tablornis-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps

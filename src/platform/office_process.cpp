@@ -178,7 +178,7 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
 
 void OfficeProcess::startInBackground()
 {
-    if (isInstalled())
+    if (isInstalled() && !m_closed)
         spawnUnlessRunning();
 }
 
@@ -230,6 +230,8 @@ void OfficeProcess::prepareProfile()
 void OfficeProcess::spawn()
 {
     const std::lock_guard guard(m_lock);
+    if (m_closed)
+        throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     QDir().mkpath(QFileInfo(m_setup.profileDir).absolutePath());
     prepareProfile();
     QDir().mkpath(m_setup.profileDir);
@@ -328,6 +330,13 @@ void OfficeProcess::end()
     }
     m_lockFiles.removeLeftovers();
     QDir(m_setup.profileDir).removeRecursively();
+}
+
+void OfficeProcess::close()
+{
+    const std::lock_guard guard(m_lock);
+    m_closed = true;
+    end();
 }
 
 void OfficeProcess::watchLockFile(const QString &documentPath)
