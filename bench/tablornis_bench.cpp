@@ -29,12 +29,6 @@ public:
     }
 };
 
-class FixedOptions : public OptionsSource {
-public:
-    ConversionOptions value;
-    ConversionOptions options() const override { return value; }
-};
-
 // The list of the window is the files named on the command line.
 class FileArguments : public RunWindow {
 public:

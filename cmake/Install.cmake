@@ -1,6 +1,6 @@
 # The program installs into one folder of its own under the prefix, with its
 # optional files and samples beside it (it finds them next to its executable),
-# a launcher on PATH, and a menu entry with its icon.
+# a launcher on PATH, a menu entry with its icon, and the manual page.
 set(TABLORNIS_INSTALL_DIR lib/tablornis)
 
 install(TARGETS tablornis tablornis-program
@@ -21,6 +21,7 @@ install(CODE "
 ")
 
 install(FILES data/tablornis.desktop DESTINATION share/applications)
+install(FILES data/tablornis.1 DESTINATION share/man/man1)
 # What software centres show of the program.
 if(TABLORNIS_HOME_PAGE)
   set(TABLORNIS_METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${TABLORNIS_HOME_PAGE}</url>")

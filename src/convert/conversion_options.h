@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace tablornis {
 
 // The options panel as the conversion reads it, afresh for every sheet.
@@ -18,6 +20,14 @@ class OptionsSource {
 public:
     virtual ~OptionsSource() = default;
     virtual ConversionOptions options() const = 0;
+};
+
+// Options chosen once for a whole run, as on a command line.
+class FixedOptions : public OptionsSource {
+public:
+    explicit FixedOptions(ConversionOptions value = {}) : value(std::move(value)) {}
+    ConversionOptions options() const override { return value; }
+    ConversionOptions value;
 };
 
 } // namespace tablornis

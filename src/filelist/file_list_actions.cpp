@@ -90,7 +90,7 @@ void FileListActions::PushButton4_Click()
     QStringList folders;
     t.step(114, [&] { folders = QStringList{folder + QDir::separator()}; });
     t.step(116, [&] { GetSubDirectories2016(folders, true, m_services.errors); });
-    AppendFolderFiles(t, m_list, folders, QStringLiteral("*.") + extension);
+    AppendFolderFiles(t, [&](const QString &path) { m_list.append(path); }, folders, QStringLiteral("*.") + extension);
     t.step(136, [&] { m_services.pointer.setPointer(Pointer::Default); });
 }
 

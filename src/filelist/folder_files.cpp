@@ -25,7 +25,8 @@ QString NormalizeJoinedPath(const QString &path)
     return result;
 }
 
-void AppendFolderFiles(Trap &t, FileListView &list, const QStringList &folders, const QString &pattern)
+void AppendFolderFiles(Trap &t, const std::function<void(const QString &path)> &append, const QStringList &folders,
+                       const QString &pattern)
 {
     t.step(118, [&] {
         for (const QString &entry : folders) {
@@ -38,7 +39,7 @@ void AppendFolderFiles(Trap &t, FileListView &list, const QStringList &folders, 
                     continue;
                 const QString path = folder + QDir::separator() + name; // 128
                 if (t.test(132, [&] { return IsOpenableFile(path) && FileAttributes(path) != writableHiddenFile; }))
-                    t.step(132, [&] { list.append(NormalizeJoinedPath(path)); });
+                    t.step(132, [&] { append(NormalizeJoinedPath(path)); });
             } // 134
         }
     });

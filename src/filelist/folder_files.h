@@ -1,9 +1,10 @@
 #pragma once
 
-#include "filelist/file_list_view.h"
 #include "platform/trap.h"
 
 #include <QStringList>
+
+#include <functional>
 
 namespace tablornis {
 
@@ -15,6 +16,7 @@ QString NormalizeJoinedPath(const QString &path);
 // match the pattern, in folder order: names starting with "~", files that
 // cannot be opened and writable hidden files (attribute value 34) are left out.
 // Steps 118 to 134 of the trap's procedure.
-void AppendFolderFiles(Trap &t, FileListView &list, const QStringList &folders, const QString &pattern);
+void AppendFolderFiles(Trap &t, const std::function<void(const QString &path)> &append, const QStringList &folders,
+                       const QString &pattern);
 
 } // namespace tablornis

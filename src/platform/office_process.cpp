@@ -5,10 +5,12 @@
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -81,30 +83,60 @@ QStringList officeArguments(const QString &profileDir)
             profileUrl(profileDir)};
 }
 
-constexpr int profileCreatedExitCode = 81;
 const QString pidRecordName = QStringLiteral("tablornis-office.pid");
 
-// Makes the office's first-start profile once, in a folder of its own that
-// is renamed into place, so a copy never sees half of one.
+css::uno::Reference<css::uno::XComponentContext> resolve(const QString &pipeName)
+{
+    const auto resolver = css::bridge::UnoUrlResolver::create(localUnoContext());
+    try {
+        const auto remote =
+            resolver->resolve(toOUString(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName)));
+        css::uno::Reference<css::uno::XComponentContext> context(remote, css::uno::UNO_QUERY);
+        // An office that is going down may still take the connection.
+        if (!context.is() || !context->getServiceManager().is())
+            return {};
+        return context;
+    } catch (const css::connection::NoConnectException &) {
+        return {};
+    } catch (const css::uno::RuntimeException &) {
+        return {};
+    }
+}
+
+// Makes a profile once by a whole first start of the office, up to its first
+// answer and an orderly end, so that it holds everything a later start would
+// otherwise make again. It is made in a folder of its own and renamed into
+// place, so a copy never sees half of one.
 bool makeTemplate(const QString &soffice, const QString &templateDir)
 {
     const QString building = templateDir + QStringLiteral(".new");
     QDir(building).removeRecursively();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QProcess office;
-        office.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        office.setStandardOutputFile(QProcess::nullDevice());
-        office.start(soffice, officeArguments(building) << QStringLiteral("--terminate_after_init"));
-        if (!office.waitForFinished(60000)) {
-            office.kill();
-            office.waitForFinished();
+    const QString pipe = QStringLiteral("tablornis-%1-%2-profile").arg(getuid()).arg(getpid());
+    QProcess office;
+    office.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    office.setStandardOutputFile(QProcess::nullDevice());
+    office.start(soffice, officeArguments(building)
+                              << QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe));
+    bool answered = false;
+    for (const QDeadlineTimer bound(60000); !bound.hasExpired() && office.state() != QProcess::NotRunning;) {
+        if (const auto context = resolve(pipe); context.is()) {
+            try {
+                css::frame::Desktop::create(context)->terminate();
+            } catch (const css::uno::RuntimeException &) {
+                // the bridge goes with the office
+            }
+            answered = true;
             break;
         }
-        if (office.exitStatus() == QProcess::NormalExit && office.exitCode() == 0)
-            return QDir().rename(building, templateDir);
-        if (office.exitCode() != profileCreatedExitCode)
-            break;
+        office.waitForFinished(100);
     }
+    if (!office.waitForFinished(30000)) {
+        office.kill();
+        office.waitForFinished();
+        answered = false;
+    }
+    if (answered && QDir().rename(building, templateDir))
+        return true;
     QDir(building).removeRecursively();
     return false;
 }
@@ -141,25 +173,12 @@ OfficeProcess::~OfficeProcess()
 
 css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
 {
-    const auto resolver = css::bridge::UnoUrlResolver::create(localUnoContext());
-    try {
-        const auto remote = resolver->resolve(
-            toOUString(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(m_setup.pipeName)));
-        css::uno::Reference<css::uno::XComponentContext> context(remote, css::uno::UNO_QUERY);
-        // An office that is going down may still take the connection.
-        if (!context.is() || !context->getServiceManager().is())
-            return {};
-        return context;
-    } catch (const css::connection::NoConnectException &) {
-        return {};
-    } catch (const css::uno::RuntimeException &) {
-        return {};
-    }
+    return resolve(m_setup.pipeName);
 }
 
 void OfficeProcess::startInBackground()
 {
-    if (isInstalled())
+    if (isInstalled() && !m_closed)
         spawnUnlessRunning();
 }
 
@@ -211,6 +230,8 @@ void OfficeProcess::prepareProfile()
 void OfficeProcess::spawn()
 {
     const std::lock_guard guard(m_lock);
+    if (m_closed)
+        throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     QDir().mkpath(QFileInfo(m_setup.profileDir).absolutePath());
     prepareProfile();
     QDir().mkpath(m_setup.profileDir);
@@ -309,6 +330,13 @@ void OfficeProcess::end()
     }
     m_lockFiles.removeLeftovers();
     QDir(m_setup.profileDir).removeRecursively();
+}
+
+void OfficeProcess::close()
+{
+    const std::lock_guard guard(m_lock);
+    m_closed = true;
+    end();
 }
 
 void OfficeProcess::watchLockFile(const QString &documentPath)

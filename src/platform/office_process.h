@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <sys/types.h>
@@ -51,6 +52,9 @@ public:
     // Ends the office (its whole process group) and removes what it left:
     // its profile and the lock files of the documents it had open.
     void end();
+    // Ends the office as end() does and starts none again, so that a call in
+    // flight on another thread cannot bring one back: the work is over.
+    void close();
     bool isRunning();
     // The process group of the office, 0 when none runs.
     pid_t processGroup();
@@ -82,6 +86,7 @@ private:
     std::recursive_mutex m_lock;
     pid_t m_pid = 0;
     LockFiles m_lockFiles;
+    std::atomic_bool m_closed = false;
 };
 
 } // namespace tablornis

@@ -1,6 +1,7 @@
 #include "office_missing.h"
 
 #include "platform/app_title.h"
+#include "platform/convert_command_line.h"
 #include "platform/qt_prompts.h"
 
 #include "build_config.h"
@@ -45,6 +46,8 @@ void OfferOfficeDownload(Prompts &prompts)
 int runWithoutOffice(int argc, char **argv, const QString &why)
 {
     std::fprintf(stderr, "tablornis: LibreOffice could not be loaded: %s\n", qPrintable(why));
+    if (isConvertCommand(argc, argv))
+        return 1; // no window to ask in
     QApplication app(argc, argv);
     MakeAppTitle();
     QtPrompts prompts;

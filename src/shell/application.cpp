@@ -1,10 +1,12 @@
 #include "application.h"
 
+#include "platform/convert_command_line.h"
 #include "platform/error_box.h"
 #include "platform/office_process.h"
 #include "platform/program_end.h"
 #include "platform/qt_prompts.h"
 #include "platform/settings_store.h"
+#include "shell/convert_command.h"
 #include "shell/form1.h"
 #include "shell/home_page.h"
 #include "shell/open_with.h"
@@ -15,6 +17,8 @@ namespace tablornis {
 
 int runApplication(int argc, char **argv)
 {
+    if (isConvertCommand(argc, argv))
+        return runConvertCommand(argc, argv);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrafel"));
     QApplication::setApplicationName(QStringLiteral("Tablornis"));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stages an install of the build tree given and checks that the program,
-# its optional files, the launcher, the menu entry and the icons are in place.
+# its optional files, the launcher, the menu entry, the icons and the manual
+# page are in place.
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
@@ -36,6 +37,7 @@ for type in application/vnd.oasis.opendocument.spreadsheet application/vnd.oasis
   grep "^MimeType=" "$desktop" | tr '=;' '\n\n' | grep -qx "$type" || fail "menu entry does not open $type"
 done
 grep -qx "Icon=tablornis" "$desktop" || fail "menu entry has no icon name"
+grep -q "^.TH TABLORNIS 1" "$root/share/man/man1/tablornis.1" 2>/dev/null || fail "no manual page"
 # a PNG's width and height are the big-endian words at bytes 16 and 20
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 for size in 32 256; do

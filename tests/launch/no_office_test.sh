@@ -28,4 +28,12 @@ cat "$work/stderr"
 grep -q 'LibreOffice could not be loaded: libuno' "$work/stderr" || { echo "FAIL: no word of the missing office"; exit 1; }
 # The message box is up and waits for an answer.
 kill -0 $pid 2>/dev/null || { wait $pid; echo "FAIL: the program ended with $? instead of asking"; exit 1; }
+
+# A batch conversion has no window to ask in: it says why and fails at once.
+status=0
+"${namespace[@]}" sh -c 'mount -t tmpfs none /usr/lib/libreoffice/program && exec "$0" --convert --beside x.ods' \
+    "$program" 2>"$work/batch" || status=$?
+cat "$work/batch"
+[ "$status" -eq 1 ] && grep -q 'LibreOffice could not be loaded' "$work/batch" \
+    || { echo "FAIL: the batch conversion without the office ended with $status"; exit 1; }
 echo "PASS"

@@ -12,12 +12,6 @@
 
 namespace tablornis::testing {
 
-class FixedOptions : public OptionsSource {
-public:
-    ConversionOptions value;
-    ConversionOptions options() const override { return value; }
-};
-
 // A temporary folder with an "out" folder that the options name, real
 // workbooks written by the shared office, and the reports of the traps.
 class TransferFixture : public ::testing::Test {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "conversion_options.h"
+#include "platform/office_process.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tablornis {
+
+class FileQueue;
+
+// One failed step of a file, as its trap reported it.
+struct StepFailure {
+    int line = 0;
+    QString description;
+};
+
+// What became of one file of a batch.
+struct FileOutcome {
+    QString path;
+    int documents = 0;
+    std::vector<StepFailure> failures;
+    bool stopped = false; // the batch was stopped while the file was in work
+};
+
+// Converts a batch of files on several private offices at once. Each job owns
+// its office and its transfer and takes whole files from one queue, so a file
+// gives the same documents whichever job converts it.
+class BatchConversion {
+public:
+    // The setup of a new private office, one for each job.
+    using OfficeSetups = std::function<OfficeSetup()>;
+    using FileDone = std::function<void(const FileOutcome &)>;
+
+    // The options are read by every job, from its own thread.
+    BatchConversion(const OptionsSource &options, OfficeSetups setups);
+    ~BatchConversion();
+    BatchConversion(const BatchConversion &) = delete;
+    BatchConversion &operator=(const BatchConversion &) = delete;
+
+    // Converts the files with `jobs` offices at once (no more than there are
+    // files) and returns when all are done or the batch was stopped, with every
+    // office ended. Meanwhile the calling thread processes its events, and
+    // fileDone runs among them after each file, in the order the files end.
+    void run(const QStringList &files, int jobs, const FileDone &fileDone);
+
+    // On the calling thread, before or during run (a signal): no further file
+    // is taken and every office is ended; the files in work end at once and
+    // keep the documents already stored.
+    void stop();
+    bool stopped() const { return m_stopped; }
+
+private:
+    void work(OfficeProcess &office, FileQueue &queue, const std::function<void(FileOutcome)> &done);
+
+    const OptionsSource &m_options;
+    OfficeSetups m_setups;
+    FileQueue *m_queue = nullptr;
+    std::vector<std::unique_ptr<OfficeProcess>> m_offices;
+    std::atomic_bool m_stopped = false;
+};
+
+} // namespace tablornis

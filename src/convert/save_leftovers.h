@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tablornis {
+
+// The temporary files ("lu….tmp") the office writes into a folder while it
+// stores a document there. An office ended in the middle of a store leaves
+// one behind.
+class SaveLeftovers {
+public:
+    // Notes the ones already in the folder, which are someone else's.
+    explicit SaveLeftovers(QString folder);
+    // Removes the ones that appeared since.
+    void removeNew() const;
+
+private:
+    QStringList current() const;
+
+    QString m_folder;
+    QStringList m_before;
+};
+
+} // namespace tablornis

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "convert/batch_conversion.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+
+namespace tablornis {
+
+// What a batch conversion tells as it goes: a line for each file as it ends,
+// or, on a terminal, a progress bar with the time left in place of the lines
+// of files that converted; failures always get their lines. A summary closes it.
+class ConvertReport {
+public:
+    // elapsedMs: milliseconds since the conversion began.
+    ConvertReport(std::FILE *stream, bool terminal, std::function<qint64()> elapsedMs);
+
+    void setTotal(int files);
+    void fileDone(const FileOutcome &outcome);
+    // A failure that belongs to no file (a folder that could not be walked).
+    void problem(const QString &text);
+    // Draws the bar afresh, so that the time left keeps moving.
+    void refresh();
+    void finish(bool stopped);
+
+    bool anyFailure() const { return m_failedFiles > 0 || m_problems > 0; }
+
+private:
+    void line(const QString &text);
+    void drawBar();
+
+    std::FILE *m_stream;
+    bool m_terminal;
+    std::function<qint64()> m_elapsedMs;
+    int m_total = 0;
+    int m_done = 0;
+    int m_documents = 0;
+    int m_failedFiles = 0;
+    int m_problems = 0;
+};
+
+// "1 min 3 s", "12.4 s", "2 h 5 min".
+QString durationText(qint64 ms);
+
+} // namespace tablornis
