@@ -1,5 +1,7 @@
 #include "convert_report.h"
 
+#include "convert/plain_reports.h"
+
 #include <QStringList>
 
 namespace tablornis {
@@ -80,7 +82,8 @@ void ConvertReport::fileDone(const FileOutcome &outcome)
 {
     ++m_done;
     m_documents += outcome.documents;
-    const QString prefix = QStringLiteral("[%1/%2] %3: ").arg(m_done).arg(m_total).arg(outcome.path);
+    const QString counter = QStringLiteral("[%1/%2] ").arg(m_done).arg(m_total);
+    const QString prefix = counter + outcome.path + QStringLiteral(": ");
     if (outcome.stopped) {
         line(prefix + QStringLiteral("stopped, %1 kept").arg(counted(outcome.documents, "document", "documents")));
         return;
@@ -95,8 +98,9 @@ void ConvertReport::fileDone(const FileOutcome &outcome)
     ++m_failedFiles;
     if (outcome.documents > 0)
         line(prefix + counted(outcome.documents, "document", "documents"));
+    // A description that names the file (and the sheet) itself needs no name before it.
     for (const QString &failure : failureLines(outcome.failures))
-        line(prefix + failure);
+        line((failure.contains(quoted(outcome.path)) ? counter : prefix) + failure);
 }
 
 void ConvertReport::problem(const QString &text)

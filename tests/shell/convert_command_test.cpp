@@ -176,9 +176,10 @@ TEST_F(ConvertCommandTest, AListWithOneBadFileExitsWithOneAndConvertsTheGoodOnes
     EXPECT_EQ(finished.status, 1) << qPrintable(finished.errors);
     EXPECT_EQ(documents(out), (QStringList{"good1_S.odt", "good2_S.odt"}));
     // Each failure in plain words on a line of its own, naming its file.
-    EXPECT_TRUE(finished.errors.contains(QStringLiteral("bad.ods: failed: The source file is not open as a spreadsheet.")))
+    EXPECT_TRUE(finished.errors.contains(QStringLiteral("] failed: \"%1\": the file is not a spreadsheet. (step 132)\n").arg(bad)))
         << qPrintable(finished.errors);
-    EXPECT_TRUE(finished.errors.contains(QStringLiteral("missing.ods: failed: "))) << qPrintable(finished.errors);
+    EXPECT_TRUE(finished.errors.contains(QStringLiteral("] failed: \"%1\": the file does not exist.").arg(path("missing.ods"))))
+        << qPrintable(finished.errors);
     EXPECT_TRUE(finished.errors.contains(QStringLiteral("good2.ods: 1 document\n"))) << qPrintable(finished.errors);
     EXPECT_TRUE(finished.errors.contains(QStringLiteral(": 2 documents, 4 files, 2 failed\n")))
         << qPrintable(finished.errors);

@@ -42,9 +42,11 @@ FileOutcome outcome(const char *path, int documents, std::vector<StepFailure> fa
     return {QString::fromUtf8(path), documents, std::move(failures), stopped};
 }
 
-const std::vector<StepFailure> unreadable{{128, "The source file could not be opened."},
-                                          {130, "The source file could not be opened."},
-                                          {194, "The document could not be stored as /o/x_S.odt"}};
+// As the transfer describes them: naming the file, and the sheet where one is concerned.
+const std::vector<StepFailure> unreadable{
+    {128, "\"x.ods\": the file is not open, so there is nothing to convert."},
+    {130, "\"x.ods\": the file is not open, so there is nothing to convert."},
+    {194, "Sheet \"S\" of \"x.ods\": the document could not be stored as \"/o/x_S.odt\"."}};
 
 TEST(ConvertReportTest, ALineForEachFileAsItEndsFailuresInPlainWordsAndASummary)
 {
@@ -59,8 +61,8 @@ TEST(ConvertReportTest, ALineForEachFileAsItEndsFailuresInPlainWordsAndASummary)
     EXPECT_EQ(out.text(), "[1/4] a b.ods: 3 documents\n"
                           "[2/4] one.ods: 1 document\n"
                           "[3/4] x.ods: 2 documents\n"
-                          "[3/4] x.ods: failed: The source file could not be opened. (steps 128, 130)\n"
-                          "[3/4] x.ods: failed: The document could not be stored as /o/x_S.odt (step 194)\n"
+                          "[3/4] failed: \"x.ods\": the file is not open, so there is nothing to convert. (steps 128, 130)\n"
+                          "[3/4] failed: Sheet \"S\" of \"x.ods\": the document could not be stored as \"/o/x_S.odt\". (step 194)\n"
                           "[4/4] y.ods: stopped, 1 document kept\n"
                           "Stopped after 1 min 23 s: 7 documents, 4 of 4 files, 1 failed\n");
     EXPECT_TRUE(out.report.anyFailure());
