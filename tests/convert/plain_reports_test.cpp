@@ -34,10 +34,14 @@ void chownToNobody(const QString &path)
     }
 }
 
-// What the bench reports, as "ERROR <step> <description>" lines.
+// What the bench reports, as "ERROR <step> <description>" lines. It runs
+// from a copy beside the files, which "nobody" can reach wherever the build is.
 QStringList reportsOf(const QString &home, const QStringList &arguments)
 {
-    const QStringList command = asOrdinaryUser(QStringLiteral(TABLORNIS_BENCH), arguments);
+    const QString bench = home + QStringLiteral("/tablornis-bench");
+    if (!QFile::exists(bench))
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TABLORNIS_BENCH), bench));
+    const QStringList command = asOrdinaryUser(bench, arguments);
     QProcess bench;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *variable : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
