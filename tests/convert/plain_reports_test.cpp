@@ -38,10 +38,11 @@ void chownToNobody(const QString &path)
 // from a copy beside the files, which "nobody" can reach wherever the build is.
 QStringList reportsOf(const QString &home, const QStringList &arguments)
 {
-    const QString bench = home + QStringLiteral("/tablornis-bench");
-    if (!QFile::exists(bench))
-        EXPECT_TRUE(QFile::copy(QStringLiteral(TABLORNIS_BENCH), bench));
-    const QStringList command = asOrdinaryUser(bench, arguments);
+    const QString benchCopy = home + QStringLiteral("/tablornis-bench");
+    if (!QFile::exists(benchCopy)) {
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TABLORNIS_BENCH), benchCopy));
+    }
+    const QStringList command = asOrdinaryUser(benchCopy, arguments);
     QProcess bench;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *variable : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
