@@ -19,15 +19,9 @@ sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &
     return css::uno::Sequence<css::beans::PropertyValue>(properties, 3);
 }
 
-css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties()
+css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties(bool hidden)
 {
-    const css::beans::PropertyValue property = MakePropertyValue("Hidden", css::uno::Any(false));
-    return css::uno::Sequence<css::beans::PropertyValue>(&property, 1);
-}
-
-css::uno::Sequence<css::beans::PropertyValue> hiddenNewDocumentLoadProperties()
-{
-    const css::beans::PropertyValue property = MakePropertyValue("Hidden", css::uno::Any(true));
+    const css::beans::PropertyValue property = MakePropertyValue("Hidden", css::uno::Any(hidden));
     return css::uno::Sequence<css::beans::PropertyValue>(&property, 1);
 }
 

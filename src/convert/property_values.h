@@ -14,10 +14,8 @@ css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css
 // questions while loading go to `interaction`.
 css::uno::Sequence<css::beans::PropertyValue>
 sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &interaction);
-// The new text document: "Hidden" = false.
-css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties();
-// A new document nobody sees.
-css::uno::Sequence<css::beans::PropertyValue> hiddenNewDocumentLoadProperties();
+// A new document: "Hidden" = hidden (the text document is shown, a scratch workbook is not).
+css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties(bool hidden);
 
 // The dispatch argument arrays of one run.
 struct DispatchArgs {

@@ -275,7 +275,7 @@ void SheetTransfer::convertSheet(Trap &t, int sheetIndex)
         // it cannot be shown: its copy in a scratch workbook is selected instead.
         if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>()) {
             m_scratch = m_connection.desktop()->loadComponentFromURL("private:factory/scalc", "_blank", 0,
-                                                                    hiddenNewDocumentLoadProperties());
+                                                                    newDocumentLoadProperties(true));
             const auto sheets = queried<css::sheet::XSpreadsheets2>(
                 queried<css::sheet::XSpreadsheetDocument>(m_scratch, "no scratch workbook could be created.")->getSheets(),
                 "no scratch workbook could be created.");
@@ -307,7 +307,7 @@ void SheetTransfer::convertSheet(Trap &t, int sheetIndex)
     t.step(154, [&] { m_pause(0.5); });
     officeStep(t, 156, [&] {
         m_writer = m_connection.desktop()->loadComponentFromURL("private:factory/swriter", "_blank", 0,
-                                                               newDocumentLoadProperties());
+                                                               newDocumentLoadProperties(false));
     });
     officeStep(t, 158, [&] { m_writerController = controllerOf(m_writer, "no text document could be created."); });
     officeStep(t, 160, [&] { m_writerFrame = frameOf(m_writer, "no text document could be created."); });
