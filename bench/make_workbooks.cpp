@@ -1,7 +1,7 @@
 // Writes N workbooks of three sheets each (the middle one blank) into a folder.
 // tablornis-make-workbooks DIR N
 
-#include "platform/office_process.h"
+#include "office/office_process.h"
 #include "support/workbooks.h"
 
 #include <QCoreApplication>

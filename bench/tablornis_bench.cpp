@@ -4,8 +4,8 @@
 
 #include "convert/conversion_run.h"
 #include "platform/failure.h"
-#include "platform/office_process.h"
-#include "platform/program_end.h"
+#include "office/office_process.h"
+#include "office/process_end.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "batch_conversion.h"
 
-#include "file_queue.h"
+#include "convert/file_queue.h"
 #include "platform/trap.h"
-#include "save_leftovers.h"
-#include "sheet_transfer.h"
+#include "office/save_leftovers.h"
+#include "convert/sheet_transfer.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion_options.h"
-#include "platform/office_process.h"
+#include "convert/conversion_options.h"
+#include "office/office_process.h"
 
 #include <QString>
 #include <QStringList>

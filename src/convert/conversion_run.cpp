@@ -1,9 +1,9 @@
 #include "conversion_run.h"
 
-#include "path_helpers.h"
+#include "platform/path_helpers.h"
 #include "platform/app_title.h"
-#include "sheet_transfer.h"
-#include "wait_seconds.h"
+#include "convert/sheet_transfer.h"
+#include "platform/wait_seconds.h"
 
 #include <QCoreApplication>
 

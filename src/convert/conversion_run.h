@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion_options.h"
+#include "convert/conversion_options.h"
 #include "platform/pointer.h"
 #include "platform/prompts.h"
 #include "platform/trap.h"

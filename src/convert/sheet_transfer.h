@@ -1,9 +1,9 @@
 #pragma once
 
-#include "conversion_options.h"
-#include "office_connection.h"
-#include "property_values.h"
-#include "platform/office_watchdog.h"
+#include "convert/conversion_options.h"
+#include "office/office_connection.h"
+#include "office/property_values.h"
+#include "office/office_watchdog.h"
 
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -44,6 +44,9 @@ public:
 private:
     void openSource(Trap &trap);
     void convertSheet(Trap &trap, int sheetIndex);
+    // Steps 134 to 150: the sheet's used area, selected for the copy; false
+    // when there is nothing to copy or it could not be selected.
+    bool selectUsedArea(Trap &trap, int sheetIndex);
     void paste(Trap &trap);
     void closeScratch();
     void storeDocument(Trap &trap);

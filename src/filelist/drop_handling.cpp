@@ -1,9 +1,9 @@
 #include "drop_handling.h"
 
-#include "file_attributes.h"
-#include "file_list_view.h"
-#include "folder_files.h"
-#include "folder_walk.h"
+#include "filelist/file_attributes.h"
+#include "filelist/file_list_view.h"
+#include "filelist/folder_files.h"
+#include "filelist/folder_walk.h"
 
 #include <QDir>
 #include <QMimeData>

@@ -1,6 +1,6 @@
 #include "file_admission.h"
 
-#include "utf8_names.h"
+#include "filelist/utf8_names.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "file_attributes.h"
 
-#include "file_system_failure.h"
+#include "filelist/file_system_failure.h"
 
 #include <QDir>
 #include <QFile>

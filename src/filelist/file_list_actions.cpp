@@ -1,8 +1,8 @@
 #include "file_list_actions.h"
 
 #include "platform/app_title.h"
-#include "folder_files.h"
-#include "folder_walk.h"
+#include "filelist/folder_files.h"
+#include "filelist/folder_walk.h"
 
 #include <QDir>
 

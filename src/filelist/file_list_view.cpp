@@ -1,6 +1,6 @@
 #include "file_list_view.h"
 
-#include "drop_handling.h"
+#include "filelist/drop_handling.h"
 
 #include <QCursor>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 #include "folder_entries.h"
 
-#include "file_system_failure.h"
-#include "utf8_names.h"
+#include "filelist/file_system_failure.h"
+#include "filelist/utf8_names.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #include "folder_files.h"
 
-#include "convert/path_helpers.h"
-#include "file_admission.h"
-#include "file_attributes.h"
-#include "folder_listing.h"
+#include "platform/path_helpers.h"
+#include "filelist/file_admission.h"
+#include "filelist/file_attributes.h"
+#include "filelist/folder_listing.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #include "folder_listing.h"
 
-#include "file_admission.h"
-#include "file_system_failure.h"
-#include "folder_entries.h"
-#include "wildcard.h"
+#include "filelist/file_admission.h"
+#include "filelist/file_system_failure.h"
+#include "filelist/folder_entries.h"
+#include "filelist/wildcard.h"
 
 #include <QDir>
 

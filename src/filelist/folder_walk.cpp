@@ -1,10 +1,10 @@
 #include "folder_walk.h"
 
-#include "convert/path_helpers.h"
-#include "file_admission.h"
-#include "file_attributes.h"
-#include "file_system_failure.h"
-#include "folder_entries.h"
+#include "platform/path_helpers.h"
+#include "filelist/file_admission.h"
+#include "filelist/file_attributes.h"
+#include "filelist/file_system_failure.h"
+#include "filelist/folder_entries.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "list_reorder.h"
 
-#include "file_list_view.h"
+#include "filelist/file_list_view.h"
 
 #include <QCursor>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "sample_files.h"
 
 #include "platform/app_title.h"
-#include "convert/path_helpers.h"
-#include "file_list_view.h"
-#include "folder_listing.h"
-#include "scramble.h"
+#include "platform/path_helpers.h"
+#include "filelist/file_list_view.h"
+#include "filelist/folder_listing.h"
+#include "filelist/scramble.h"
 
 #include <QDir>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "cursor_file.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QFile>
 #include <QImageReader>

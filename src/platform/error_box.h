@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prompts.h"
-#include "trap.h"
+#include "platform/prompts.h"
+#include "platform/trap.h"
 
 namespace tablornis {
 

@@ -1,7 +1,5 @@
 #include "program_end.h"
 
-#include "office_process.h"
-
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -25,12 +23,6 @@ extern "C" void noteSignal(int)
 }
 
 } // namespace
-
-void ProcessEnd::endProgram()
-{
-    m_office.end();
-    _exit(0);
-}
 
 void endProgramOnSignals(ProgramEnd &programEnd, QObject *context)
 {

@@ -4,24 +4,12 @@ class QObject;
 
 namespace tablornis {
 
-class OfficeProcess;
-
 // Ends the whole program at once: no further handler runs and nothing more
 // is written (every setting is already on disk when it is written).
 class ProgramEnd {
 public:
     virtual ~ProgramEnd() = default;
     virtual void endProgram() = 0;
-};
-
-// Ends the office this program started, then leaves the process.
-class ProcessEnd : public ProgramEnd {
-public:
-    explicit ProcessEnd(OfficeProcess &office) : m_office(office) {}
-    [[noreturn]] void endProgram() override;
-
-private:
-    OfficeProcess &m_office;
 };
 
 // Makes a termination signal (TERM, INT, HUP, QUIT) end the program through

@@ -1,6 +1,6 @@
 #include "settings_store.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "office_presence.h"
 
-#include "office_missing.h"
-#include "platform/office_process.h"
+#include "presence/office_missing.h"
+#include "office/office_process.h"
 #include "platform/program_end.h"
 #include "platform/prompts.h"
 

@@ -1,6 +1,6 @@
-#include "platform/lock_files.h"
+#include "office/lock_files.h"
 #include "convert/sheet_transfer.h"
-#include "convert/wait_seconds.h"
+#include "platform/wait_seconds.h"
 #include "support/transfer_fixture.h"
 
 #include <QCoreApplication>

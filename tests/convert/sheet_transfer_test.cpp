@@ -1,5 +1,5 @@
 #include "convert/sheet_transfer.h"
-#include "convert/wait_seconds.h"
+#include "platform/wait_seconds.h"
 #include "support/transfer_fixture.h"
 
 #include <QCoreApplication>

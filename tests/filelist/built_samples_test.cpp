@@ -1,7 +1,7 @@
 // The "Samples" folder the build puts beside the program holds real
 // spreadsheets worth converting: several sheets, a blank one, formatting.
 
-#include "platform/uno_runtime.h"
+#include "office/uno_runtime.h"
 #include "support/office_fixture.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>

@@ -1,7 +1,8 @@
 #include "platform/app_title.h"
-#include "platform/office_process.h"
+#include "office/office_process.h"
+#include "office/process_end.h"
 #include "presence/office_presence.h"
-#include "shell/form1_fixture.h"
+#include "window/form1_fixture.h"
 
 #include "build_config.h"
 

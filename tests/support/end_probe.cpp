@@ -6,11 +6,11 @@
 // end was held back until the call failed); 2 on bad arguments.
 
 #include "platform/error_box.h"
-#include "platform/office_process.h"
-#include "platform/program_end.h"
+#include "office/office_process.h"
+#include "office/process_end.h"
 #include "platform/settings_store.h"
-#include "shell/form1.h"
-#include "shell/home_page.h"
+#include "window/form1.h"
+#include "window/home_page.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/office_process.h"
+#include "office/office_process.h"
 
 #include <QString>
 #include <QTemporaryDir>

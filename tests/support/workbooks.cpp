@@ -1,7 +1,7 @@
 #include "workbooks.h"
 
 #include "platform/failure.h"
-#include "platform/uno_runtime.h"
+#include "office/uno_runtime.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>

@@ -1,0 +1,57 @@
+#include "convert/sheet_transfer.h"
+
+#include "convert/plain_reports.h"
+#include "office/document_calls.h"
+#include "office/office_process.h"
+#include "office/uno_runtime.h"
+#include "platform/path_helpers.h"
+#include "platform/trap.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace tablornis {
+
+void SheetTransfer::storeDocument(Trap &t)
+{
+    const QChar separator = QDir::separator();
+    const auto outputPathIn = [&](const QString &folder) {
+        const QString stem = StripExtension(GetFileNamePart(m_sourcePath, separator));
+        return NormalizeBackslashes(folder + separator + stem + QLatin1Char('_') + sheetName() + QStringLiteral(".odt"),
+                                    separator);
+    };
+    if (officeLost())
+        return;
+    // With neither output option set, the previous output path stays.
+    if (t.test(178, [&] { return m_options.options().option4; })) {
+        t.step(180, [&] { m_outputPath = outputPathIn(m_options.options().text1); });
+    } else if (t.test(182, [&] { return m_options.options().option5; })) {
+        t.step(184, [&] { m_outputPath = outputPathIn(GetFolderPart(m_sourcePath, separator)); });
+    }
+    t.step(186, [&] { m_outputPath.replace(separator, QLatin1Char('/')); });
+    t.step(188, [&] { m_outputPath.replace(QStringLiteral("//"), QStringLiteral("/")); });
+    t.step(190, [&] {
+        m_outputUrl = fileUrl(m_outputPath);
+        m_args.SaveArgs.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(m_outputUrl)));
+    });
+    t.step(192, [&] { m_args.SaveArgs.getArray()[1] = MakePropertyValue("FilterName", css::uno::Any(rtl::OUString("writer8"))); });
+    if (officeLost())
+        return;
+    t.step(194, [&] {
+        const QString target = QUrl(m_outputUrl).toLocalFile();
+        m_office.watchLockFile(target);
+        const QFileInfo before(target);
+        const QDateTime modifiedBefore = before.exists() ? before.lastModified() : QDateTime();
+        css::uno::Any result;
+        inOffice(194, [&] { result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs); });
+        // A save that did not happen must not pass for one that did.
+        const QFileInfo after(target);
+        if (dispatchFailed(result) || !after.exists() || after.lastModified() == modifiedBefore)
+            throw Failure(subject() + QStringLiteral(": ") + unstoredReport(target));
+        ++m_documentsStored;
+    });
+}
+
+} // namespace tablornis

@@ -1,0 +1,59 @@
+#include "document_calls.h"
+
+#include "office/office_ref.h"
+#include "office/uno_runtime.h"
+
+#include <com/sun/star/frame/DispatchResultEvent.hpp>
+#include <com/sun/star/frame/DispatchResultState.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace tablornis {
+
+QString fileUrl(const QString &path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+css::uno::Reference<css::frame::XController> controllerOf(const css::uno::Reference<css::lang::XComponent> &document, const char *missing)
+{
+    const auto model = queried<css::frame::XModel>(document, missing);
+    return model->getCurrentController();
+}
+
+css::uno::Reference<css::frame::XFrame> frameOf(const css::uno::Reference<css::lang::XComponent> &document, const char *missing)
+{
+    return required(controllerOf(document, missing), missing)->getFrame();
+}
+
+css::uno::Reference<css::container::XIndexAccess> sheetsOf(const css::uno::Reference<css::lang::XComponent> &document)
+{
+    const auto spreadsheet = queried<css::sheet::XSpreadsheetDocument>(
+        required(document, "the file is not open, so there is nothing to convert."), "the file is not a spreadsheet.");
+    return queried<css::container::XIndexAccess>(spreadsheet->getSheets(), "the file has no sheets.");
+}
+
+void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, const char *missing)
+{
+    queried<css::util::XCloseable>(document, missing)->close(true);
+}
+
+css::uno::Any dispatch(const css::uno::Reference<css::frame::XDispatchHelper> &dispatcher, const css::uno::Reference<css::frame::XFrame> &frame,
+                       const char *command, const css::uno::Sequence<css::beans::PropertyValue> &args)
+{
+    const auto provider = queried<css::frame::XDispatchProvider>(frame, "there is no document to send the command to.");
+    return dispatcher->executeDispatch(provider, rtl::OUString::createFromAscii(command), "", 0, args);
+}
+
+bool dispatchFailed(const css::uno::Any &result)
+{
+    css::frame::DispatchResultEvent event;
+    return (result >>= event) && event.State == css::frame::DispatchResultState::FAILURE;
+}
+
+} // namespace tablornis

@@ -1,0 +1,218 @@
+#include "office_process.h"
+
+#include "platform/failure.h"
+#include "office/office_start.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tablornis {
+
+OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup)) {}
+
+OfficeProcess::~OfficeProcess()
+{
+    end();
+}
+
+css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
+{
+    return resolvePipe(m_setup.pipeName);
+}
+
+void OfficeProcess::startInBackground()
+{
+    if (isInstalled() && !m_closed)
+        spawnUnlessRunning();
+}
+
+css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
+{
+    if (!isInstalled())
+        throw Failure(QStringLiteral("LibreOffice was not found on this computer (no soffice program)."));
+    const auto deadline = std::chrono::steady_clock::now() + m_setup.connectBound;
+    for (;;) {
+        // Also after the first start on a new profile, which ends with code 81
+        // once the profile is made.
+        spawnUnlessRunning();
+        if (auto context = tryResolve(); context.is())
+            return context;
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds (%2).")
+                              .arg(m_setup.connectBound.count() / 1000.0)
+                              .arg(m_setup.soffice));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+void OfficeProcess::spawnUnlessRunning()
+{
+    const std::lock_guard guard(m_lock);
+    if (!startedProcessRunning())
+        spawn();
+}
+
+void OfficeProcess::prepareProfile()
+{
+    if (QFileInfo::exists(m_setup.profileDir) || m_setup.templateDir.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(m_setup.templateDir).absolutePath());
+    // A lock left by a copy killed in the middle counts as stale after a
+    // while; a copy that cannot have the lock goes without the template.
+    QLockFile templateLock(m_setup.templateDir + QStringLiteral(".lock"));
+    templateLock.setStaleLockTime(5 * 60 * 1000);
+    if (!templateLock.tryLock(30000))
+        return;
+    if (!QFileInfo::exists(m_setup.templateDir) && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir))
+        return; // the office makes its profile itself, only slower
+    std::error_code error;
+    std::filesystem::copy(QFile::encodeName(m_setup.templateDir).toStdString(),
+                          QFile::encodeName(m_setup.profileDir).toStdString(),
+                          std::filesystem::copy_options::recursive, error);
+}
+
+void OfficeProcess::spawn()
+{
+    const std::lock_guard guard(m_lock);
+    if (m_closed)
+        throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
+    QDir().mkpath(QFileInfo(m_setup.profileDir).absolutePath());
+    prepareProfile();
+    QDir().mkpath(m_setup.profileDir);
+    const QStringList arguments = officeArguments(m_setup.profileDir, m_setup.pipeName);
+
+    // Everything the child needs is prepared before fork: after it, only
+    // async-signal-safe calls are allowed.
+    std::vector<QByteArray> storage{QFile::encodeName(m_setup.soffice)};
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    const rlim_t memoryLimit = static_cast<rlim_t>(m_setup.memoryLimitBytes);
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw Failure(QStringLiteral("LibreOffice could not be started: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+    if (pid == 0) {
+        setsid(); // its own process group, so that it can be ended as a whole
+        if (memoryLimit > 0) {
+            const rlimit limit{memoryLimit, memoryLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        const int devNull = open("/dev/null", O_RDWR);
+        if (devNull >= 0) {
+            dup2(devNull, STDIN_FILENO);
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    m_pid = pid;
+    // Lets a later copy end this office if this copy is killed outright.
+    QFile record(m_setup.profileDir + QLatin1Char('/') + pidRecordName);
+    if (record.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        record.write(QByteArray::number(pid));
+}
+
+int OfficeProcess::reapIfEnded()
+{
+    const std::lock_guard guard(m_lock);
+    if (m_pid == 0)
+        return -1;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+        return -1;
+    m_pid = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool OfficeProcess::startedProcessRunning()
+{
+    reapIfEnded();
+    return m_pid != 0;
+}
+
+pid_t OfficeProcess::processGroup()
+{
+    const std::lock_guard guard(m_lock);
+    return startedProcessRunning() ? m_pid : 0;
+}
+
+qint64 OfficeProcess::processorTime()
+{
+    const pid_t group = processGroup();
+    qint64 ticks = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (group == 0 || !entry.front().isDigit() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the command name: state, ppid, pgrp, ... utime and stime are the 12th and 13th.
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        if (fields.size() > 12 && fields[2].toInt() == group)
+            ticks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks;
+}
+
+bool OfficeProcess::isRunning()
+{
+    return processGroup() != 0;
+}
+
+void OfficeProcess::end()
+{
+    const std::lock_guard guard(m_lock);
+    if (m_pid != 0) {
+        // The group outlives its leader when the office has forked.
+        ::killpg(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+    m_lockFiles.removeLeftovers();
+    QDir(m_setup.profileDir).removeRecursively();
+}
+
+void OfficeProcess::close()
+{
+    const std::lock_guard guard(m_lock);
+    m_closed = true;
+    end();
+}
+
+void OfficeProcess::watchLockFile(const QString &documentPath)
+{
+    const std::lock_guard guard(m_lock);
+    m_lockFiles.watch(documentPath);
+}
+
+void OfficeProcess::removeLeftoverLockFiles()
+{
+    const std::lock_guard guard(m_lock);
+    m_lockFiles.removeLeftovers();
+}
+
+} // namespace tablornis

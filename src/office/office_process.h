@@ -1,0 +1,75 @@
+#pragma once
+
+#include "office/lock_files.h"
+#include "office/office_setup.h"
+
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <sys/types.h>
+
+namespace tablornis {
+
+// One private headless office: started when it is needed, started again when
+// it has died, and ended with everything it left behind when this object goes.
+// No other program ever talks to it, so nothing is shared with another copy.
+class OfficeProcess {
+public:
+    explicit OfficeProcess(OfficeSetup setup);
+    ~OfficeProcess();
+    OfficeProcess(const OfficeProcess &) = delete;
+    OfficeProcess &operator=(const OfficeProcess &) = delete;
+
+    const OfficeSetup &setup() const { return m_setup; }
+    bool isInstalled() const { return !m_setup.soffice.isEmpty(); }
+
+    // Starts the office unless it runs already; does not wait for it.
+    void startInBackground();
+    // A fresh connection to the office's component context, starting the office
+    // when needed. Throws Failure when the office cannot be reached in time.
+    css::uno::Reference<css::uno::XComponentContext> connect();
+    // Ends the office (its whole process group) and removes what it left:
+    // its profile and the lock files of the documents it had open.
+    void end();
+    // Ends the office as end() does and starts none again, so that a call in
+    // flight on another thread cannot bring one back: the work is over.
+    void close();
+    bool isRunning();
+    // The process group of the office, 0 when none runs.
+    pid_t processGroup();
+    // The processor time the office has used so far, in clock ticks.
+    qint64 processorTime();
+
+    // A document the office is about to hold open: its lock file is removed
+    // if the office is ended before it could remove it itself.
+    void watchLockFile(const QString &documentPath);
+    // After the office closed its documents: any lock file still there is left over.
+    void removeLeftoverLockFiles();
+
+    // Ends the offices of copies that were killed without a chance to end
+    // them (their profile folders are all that is left of them) under the folder.
+    static void endAbandonedOffices(const QString &officesFolder);
+
+private:
+    css::uno::Reference<css::uno::XComponentContext> tryResolve();
+    bool startedProcessRunning();
+    void spawn();
+    void spawnUnlessRunning();
+    void prepareProfile();
+    // Reaps the started process when it has ended; returns its exit code or -1.
+    int reapIfEnded();
+
+    OfficeSetup m_setup;
+    // The office is started from the thread of the pending office call and
+    // ended from the waiting one.
+    std::recursive_mutex m_lock;
+    pid_t m_pid = 0;
+    LockFiles m_lockFiles;
+    std::atomic_bool m_closed = false;
+};
+
+} // namespace tablornis

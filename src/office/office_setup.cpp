@@ -1,0 +1,75 @@
+#include "office_setup.h"
+
+#include "office/office_process.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <atomic>
+#include <mutex>
+#include <unistd.h>
+
+namespace tablornis {
+
+namespace {
+
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+QString findSoffice()
+{
+    const QByteArray forced = qgetenv("TABLORNIS_SOFFICE");
+    if (!forced.isEmpty()) {
+        const QString path = QString::fromLocal8Bit(forced);
+        return isExecutableFile(path) ? path : QString();
+    }
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (!onPath.isEmpty())
+        return onPath;
+    if (isExecutableFile(QStringLiteral("/usr/lib/libreoffice/program/soffice")))
+        return QStringLiteral("/usr/lib/libreoffice/program/soffice");
+    const QDir opt(QStringLiteral("/opt"));
+    for (const QString &entry : opt.entryList({QStringLiteral("libreoffice*")}, QDir::Dirs, QDir::Name | QDir::Reversed)) {
+        const QString candidate = opt.filePath(entry + QStringLiteral("/program/soffice"));
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+namespace {
+
+qint64 memoryLimitFromEnvironment()
+{
+    bool ok = false;
+    const qint64 megabytes = qEnvironmentVariableIntValue("TABLORNIS_OFFICE_MEMORY_MB", &ok);
+    if (ok && megabytes > 0)
+        return megabytes * 1024 * 1024;
+    return static_cast<qint64>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
+}
+
+} // namespace
+
+OfficeSetup OfficeSetup::forThisCopy()
+{
+    static std::atomic<int> serial{0};
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    static std::once_flag sweep;
+    std::call_once(sweep, [&] { OfficeProcess::endAbandonedOffices(cache + QStringLiteral("/offices")); });
+    const QString instance = QStringLiteral("%1-%2").arg(getpid()).arg(serial++);
+    OfficeSetup setup;
+    setup.soffice = findSoffice();
+    setup.templateDir = cache + QStringLiteral("/office-profile");
+    setup.profileDir = cache + QStringLiteral("/offices/") + instance;
+    setup.pipeName = QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance);
+    setup.memoryLimitBytes = memoryLimitFromEnvironment();
+    return setup;
+}
+
+} // namespace tablornis

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+namespace tablornis {
+
+// Where the office is and how one private headless instance of it is reached.
+struct OfficeSetup {
+    QString soffice;      // empty when no office was found
+    QString pipeName;
+    QString profileDir;   // the private user installation, made when the office starts, removed when it ends
+    QString templateDir;  // a prepared user installation that profileDir is copied from; empty: none
+    std::chrono::milliseconds connectBound{30000};
+    qint64 memoryLimitBytes = 0; // address-space bound of the started office, 0 = none
+
+    // A new private office for this running copy of the program: its own
+    // pipe and profile, copied from a prepared one under the user's cache
+    // folder. Each call gives another office ($TABLORNIS_SOFFICE overrides the
+    // search; $TABLORNIS_OFFICE_MEMORY_MB, or half the machine's memory, bounds it).
+    static OfficeSetup forThisCopy();
+};
+
+QString findSoffice();
+
+} // namespace tablornis

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+#include <QStringList>
+
+namespace tablornis {
+
+// The record in a private profile of the office's process group, so that a
+// later copy can end an office whose copy was killed outright.
+inline const QString pidRecordName = QStringLiteral("tablornis-office.pid");
+
+// The command line of a headless office on its own profile, answering on the pipe.
+QStringList officeArguments(const QString &profileDir, const QString &pipeName);
+// The component context of the office answering on the pipe; null when none answers.
+css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipeName);
+// Makes a profile once by a whole first start of the office, up to its first
+// answer and an orderly end, so that it holds everything a later start would
+// otherwise make again. It is made in a folder of its own and renamed into
+// place, so a copy never sees half of one.
+bool makeProfileTemplate(const QString &soffice, const QString &templateDir);
+
+} // namespace tablornis

@@ -1,0 +1,15 @@
+#include "process_end.h"
+
+#include "office/office_process.h"
+
+#include <unistd.h>
+
+namespace tablornis {
+
+void ProcessEnd::endProgram()
+{
+    m_office.end();
+    _exit(0);
+}
+
+} // namespace tablornis

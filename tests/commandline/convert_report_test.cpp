@@ -1,0 +1,102 @@
+#include "commandline/convert_report.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+using namespace tablornis;
+
+namespace {
+
+// A report written into memory, with a clock the test sets.
+class ReportText {
+public:
+    explicit ReportText(bool terminal)
+        : m_stream(open_memstream(&m_buffer, &m_size)), report(m_stream, terminal, [this] { return elapsedMs; })
+    {
+    }
+    ~ReportText()
+    {
+        std::fclose(m_stream);
+        std::free(m_buffer);
+    }
+    QString text()
+    {
+        std::fflush(m_stream);
+        return QString::fromUtf8(m_buffer, static_cast<qsizetype>(m_size));
+    }
+
+private:
+    char *m_buffer = nullptr;
+    size_t m_size = 0;
+    std::FILE *m_stream;
+
+public:
+    qint64 elapsedMs = 0;
+    ConvertReport report;
+};
+
+FileOutcome outcome(const char *path, int documents, std::vector<StepFailure> failures = {}, bool stopped = false)
+{
+    return {QString::fromUtf8(path), documents, std::move(failures), stopped};
+}
+
+// As the transfer describes them: naming the file, and the sheet where one is concerned.
+const std::vector<StepFailure> unreadable{
+    {128, "\"x.ods\": the file is not open, so there is nothing to convert."},
+    {130, "\"x.ods\": the file is not open, so there is nothing to convert."},
+    {194, "Sheet \"S\" of \"x.ods\": the document could not be stored as \"/o/x_S.odt\"."}};
+
+TEST(ConvertReportTest, ALineForEachFileAsItEndsFailuresInPlainWordsAndASummary)
+{
+    ReportText out(false);
+    out.report.setTotal(4);
+    out.report.fileDone(outcome("a b.ods", 3));
+    out.report.fileDone(outcome("one.ods", 1));
+    out.report.fileDone(outcome("x.ods", 2, unreadable));
+    out.report.fileDone(outcome("y.ods", 1, {{156, "LibreOffice ended"}}, true));
+    out.elapsedMs = 83400;
+    out.report.finish(true);
+    EXPECT_EQ(out.text(), "[1/4] a b.ods: 3 documents\n"
+                          "[2/4] one.ods: 1 document\n"
+                          "[3/4] x.ods: 2 documents\n"
+                          "[3/4] failed: \"x.ods\": the file is not open, so there is nothing to convert. (steps 128, 130)\n"
+                          "[3/4] failed: Sheet \"S\" of \"x.ods\": the document could not be stored as \"/o/x_S.odt\". (step 194)\n"
+                          "[4/4] y.ods: stopped, 1 document kept\n"
+                          "Stopped after 1 min 23 s: 7 documents, 4 of 4 files, 1 failed\n");
+    EXPECT_TRUE(out.report.anyFailure());
+}
+
+TEST(ConvertReportTest, OnATerminalABarWithTheTimeLeftStandsInForTheLinesOfGoodFiles)
+{
+    ReportText out(true);
+    out.report.setTotal(3);
+    EXPECT_TRUE(out.text().endsWith(QStringLiteral("[------------------------------] 0/3 files, 0 documents, "
+                                                   "time left unknown yet")));
+    out.elapsedMs = 40000;
+    out.report.fileDone(outcome("a.ods", 2));
+    EXPECT_FALSE(out.text().contains(QStringLiteral("a.ods")));
+    EXPECT_TRUE(out.text().endsWith(QStringLiteral("[##########--------------------] 1/3 files, 2 documents, 1:20 left")));
+    out.report.fileDone(outcome("x.ods", 0, {{124, "gone"}}));
+    out.elapsedMs = 61000;
+    out.report.fileDone(outcome("c.ods", 1));
+    out.report.finish(false);
+    const QString text = out.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\033[K[2/3] x.ods: failed: gone (step 124)\n"))) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\033[KDone in 1 min 1 s: 3 documents, 3 files, 1 failed\n")));
+}
+
+TEST(ConvertReportTest, ABatchWithoutFailuresIsNoFailure)
+{
+    ReportText out(false);
+    out.report.setTotal(1);
+    out.report.fileDone(outcome("a.ods", 0));
+    out.report.finish(false);
+    EXPECT_FALSE(out.report.anyFailure());
+    EXPECT_EQ(out.text(), "[1/1] a.ods: 0 documents\nDone in 0.0 s: 0 documents, 1 file, 0 failed\n");
+    out.report.problem(QStringLiteral("books: Permission denied"));
+    EXPECT_TRUE(out.report.anyFailure());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "platform/failure.h"
+#include "office/office_watchdog.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTest>
+#include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace tablornis;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ClickCounter : public QWidget {
+public:
+    std::atomic<int> presses{0};
+    std::promise<void> closed;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+    void closeEvent(QCloseEvent *) override { closed.set_value(); }
+};
+
+TEST(OfficeWatchdog, KeepsTheEventLoopGoingButHoldsUserInputUntilTheCallReturns)
+{
+    ClickCounter widget;
+    widget.resize(50, 50);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    std::promise<void> timerFired;
+    QTimer::singleShot(0, [&] { timerFired.set_value(); });
+    // A click as the window system delivers it, queued like a real one.
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        widget.windowHandle(), QPointF(1, 1), widget.mapToGlobal(QPointF(1, 1)), Qt::LeftButton, Qt::LeftButton,
+        QEvent::MouseButtonPress);
+
+    int pressesSeenByTheCall = -1;
+    OfficeWatchdog watchdog(OfficeDeadline(10s), [] {});
+    watchdog.run([&] {
+        // Returns only once the waiting thread has run the timer.
+        ASSERT_EQ(timerFired.get_future().wait_for(5s), std::future_status::ready);
+        pressesSeenByTheCall = widget.presses;
+    });
+    EXPECT_EQ(pressesSeenByTheCall, 0);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.presses, 1); // the click was real, and comes once the step is over
+}
+
+TEST(OfficeWatchdog, ObeysACloseRequestWhileACallIsPending)
+{
+    ClickCounter widget;
+    widget.resize(50, 50);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    auto closed = widget.closed.get_future();
+    // The close box, as the window system reports it.
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(widget.windowHandle());
+
+    std::future_status seenByTheCall = std::future_status::deferred;
+    OfficeWatchdog watchdog(OfficeDeadline(60s), [] {});
+    watchdog.run([&] { seenByTheCall = closed.wait_for(30s); }); // a call that returns only after the close
+    EXPECT_EQ(seenByTheCall, std::future_status::ready);
+}
+
+TEST(OfficeWatchdog, AbandonsACallPastItsDeadline)
+{
+    std::promise<void> released;
+    auto release = released.get_future().share();
+    int abandoned = 0;
+    OfficeWatchdog watchdog(OfficeDeadline(200ms), [&] {
+        ++abandoned;
+        released.set_value(); // ending the office gives the call back
+    });
+    try {
+        watchdog.run([release] { release.wait(); });
+        FAIL() << "no failure";
+    } catch (const OfficeTimeout &timeout) {
+        EXPECT_EQ(timeout.description(), QStringLiteral("LibreOffice did not answer within 0.2 seconds and was restarted"));
+    }
+    EXPECT_EQ(abandoned, 1);
+}
+
+TEST(OfficeWatchdog, PassesTheCallsOwnFailureOn)
+{
+    OfficeWatchdog watchdog(OfficeDeadline(10s), [] { FAIL() << "abandoned"; });
+    EXPECT_THROW(watchdog.run([] { throw Failure(QStringLiteral("own")); }), Failure);
+}
+
+TEST(OfficeWatchdog, AnOfficeAtWorkIsGivenTimeButOneThatDoesNothingIsNot)
+{
+    std::promise<void> released;
+    auto release = released.get_future().share();
+    std::atomic<qint64> work{0};
+    OfficeWatchdog watchdog({300ms, 30s}, [&] { released.set_value(); }, [&] { return work.load(); });
+    // Working for over two seconds, well past the stall limit: not cut.
+    EXPECT_NO_THROW(watchdog.run([&] {
+        for (int i = 0; i < 25; ++i) {
+            ++work;
+            std::this_thread::sleep_for(100ms);
+        }
+    }));
+    try {
+        watchdog.run([release] { release.wait(); }); // no work at all
+        FAIL() << "no failure";
+    } catch (const OfficeTimeout &timeout) {
+        EXPECT_EQ(timeout.description(), QStringLiteral("LibreOffice did not answer within 0.3 seconds and was restarted"));
+    }
+}
+
+TEST(OfficeWatchdog, ReadsItsDeadlineFromTheEnvironment)
+{
+    qputenv("TABLORNIS_OFFICE_TIMEOUT", "2.5");
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().stall, 2500ms);
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().whole, 2500ms);
+    qputenv("TABLORNIS_OFFICE_TIMEOUT", "soon");
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().stall, 60s);
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().whole, 15min);
+    qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
+    EXPECT_EQ(OfficeDeadline::fromEnvironment().whole, 15min);
+}
+
+} // namespace
