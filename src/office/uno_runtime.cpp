@@ -1,5 +1,7 @@
 #include "uno_runtime.h"
 
+#include "platform/failure.h"
+
 #include <cppuhelper/bootstrap.hxx>
 
 #include <csignal>
@@ -7,6 +9,21 @@
 #include <mutex>
 
 namespace tablornis {
+
+namespace {
+
+std::optional<QString> describeOfficeException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const css::uno::Exception &office) {
+        return toQString(office.Message);
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
 
 css::uno::Reference<css::uno::XComponentContext> localUnoContext()
 {
@@ -18,6 +35,9 @@ css::uno::Reference<css::uno::XComponentContext> localUnoContext()
         // Bootstrapping without this crashes.
         setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc", 0);
         context = cppu::defaultBootstrap_InitialComponentContext();
+        // Every office call goes through this runtime, so its failures are
+        // described in the office's words from here on.
+        describeForeignExceptionsWith(describeOfficeException);
     });
     return context;
 }

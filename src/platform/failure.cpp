@@ -1,18 +1,29 @@
 #include "failure.h"
 
-#include <com/sun/star/uno/Exception.hpp>
+#include <atomic>
 
 namespace tablornis {
 
+namespace {
+
+std::atomic<ForeignExceptionDescriber> foreignDescriber{nullptr};
+
+} // namespace
+
+void describeForeignExceptionsWith(ForeignExceptionDescriber describer)
+{
+    foreignDescriber = describer;
+}
+
 QString describeException(std::exception_ptr error)
 {
+    if (const ForeignExceptionDescriber foreign = foreignDescriber)
+        if (std::optional<QString> description = foreign(error))
+            return *description;
     try {
         std::rethrow_exception(error);
     } catch (const Failure &failure) {
         return failure.description();
-    } catch (const css::uno::Exception &office) {
-        return QString::fromUtf16(reinterpret_cast<const char16_t *>(office.Message.getStr()),
-                                  office.Message.getLength());
     } catch (const std::exception &other) {
         return QString::fromLocal8Bit(other.what());
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace tablornis {
@@ -18,7 +19,13 @@ private:
     QString m_description;
 };
 
-// The description of an exception caught by a trap: ours, the office's or the library's.
+// The description of an exception caught by a trap: ours, the standard
+// library's, or one that the describer of foreign exceptions knows.
 QString describeException(std::exception_ptr error);
+
+// Describes the exceptions of a library this layer does not know (the
+// office's); gives nothing for any other.
+using ForeignExceptionDescriber = std::optional<QString> (*)(std::exception_ptr error);
+void describeForeignExceptionsWith(ForeignExceptionDescriber describer);
 
 } // namespace tablornis
