@@ -8,7 +8,7 @@ namespace tablornis {
 
 void ProcessEnd::endProgram()
 {
-    m_office.end();
+    m_office.endInOrder();
     _exit(0);
 }
 
