@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace tablornis {
@@ -41,6 +42,14 @@ void SheetTransfer::storeDocument(Trap &t)
         return;
     t.step(194, [&] {
         const QString target = QUrl(m_outputUrl).toLocalFile();
+        // A document of an earlier run is replaced; one of this run is not.
+        const QString first = m_outputs->claim(target, subject());
+        if (!first.isEmpty())
+            throw Failure(subject() + QStringLiteral(": not stored, since %1 gives the same document, %2, in this run.")
+                                          .arg(first, quoted(target)));
+        auto unclaim = qScopeGuard([&] { m_outputs->release(target, subject()); });
+        // The subfolders of a folder of sources are made as they are needed.
+        QDir().mkpath(QFileInfo(target).path());
         m_office.watchLockFile(target);
         const QFileInfo before(target);
         const QDateTime modifiedBefore = before.exists() ? before.lastModified() : QDateTime();
@@ -50,6 +59,7 @@ void SheetTransfer::storeDocument(Trap &t)
         const QFileInfo after(target);
         if (dispatchFailed(result) || !after.exists() || after.lastModified() == modifiedBefore)
             throw Failure(subject() + QStringLiteral(": ") + unstoredReport(target));
+        unclaim.dismiss();
         ++m_documentsStored;
     });
 }
