@@ -83,10 +83,9 @@ int runConvertCommand(int argc, char **argv)
     ConvertReport report(stderr, isatty(STDERR_FILENO) != 0, [&clock] { return clock.elapsed(); });
     const std::vector<BatchFile> files =
         ConvertSources(arguments.paths, arguments.extension, [&](const QString &text) { report.problem(text); });
-    if (files.empty()) {
-        say(QStringLiteral("nothing to convert: no path gave a file."));
+    // Each path that gave no file has said so.
+    if (files.empty())
         return 1;
-    }
     report.setTotal(static_cast<int>(files.size()));
 
     QTimer ticker;
