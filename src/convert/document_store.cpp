@@ -3,6 +3,7 @@
 #include "convert/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/office_process.h"
+#include "office/save_leftovers.h"
 #include "office/uno_runtime.h"
 #include "platform/path_helpers.h"
 #include "platform/trap.h"
@@ -54,6 +55,12 @@ void SheetTransfer::storeDocument(Trap &t)
         const QFileInfo before(target);
         const QDateTime modifiedBefore = before.exists() ? before.lastModified() : QDateTime();
         css::uno::Any result;
+        // An office ended in the middle of the store leaves its temporary file beside the target.
+        const SaveLeftovers leftovers(QFileInfo(target).path());
+        const auto removeLeftovers = qScopeGuard([&] {
+            if (officeLost())
+                leftovers.removeNewUnheld();
+        });
         inOffice(194, [&] { result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs); });
         // A save that did not happen must not pass for one that did.
         const QFileInfo after(target);

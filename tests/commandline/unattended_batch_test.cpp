@@ -42,10 +42,11 @@ protected:
 
     // Runs the batch; once its first file is done, notes the offices'
     // sockets and sends the signals, one right after the other.
-    Finished runWatched(const QStringList &arguments, int signalCount, QSet<QString> &sockets, qint64 &pid) const
+    Finished runWatched(const QStringList &arguments, const QProcessEnvironment &environment, int signalCount,
+                        QSet<QString> &sockets, qint64 &pid) const
     {
         QProcess process;
-        start(process, arguments);
+        startProgram(process, QStringList{QStringLiteral("--convert")} + arguments, environment);
         pid = process.processId();
         QByteArray errors;
         while (!errors.contains("[1/") && process.waitForReadyRead(300000))
@@ -132,24 +133,52 @@ TEST_F(UnattendedBatchTest, NoDocumentOfARunIsStoredOverAnother)
     EXPECT_EQ(textOf(flat + QStringLiteral("/r_Only.odt")), QStringLiteral("from y"));
 }
 
-TEST_F(UnattendedBatchTest, NothingIsLeftBehindAfterANormalEndOneSignalOrTwo)
+// One cell repeated over a billion rows: the office loads it for ever.
+const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet><table:table table:name="S">
+<table:table-row table:number-rows-repeated="999999999"><table:table-cell table:number-columns-repeated="16384" office:value-type="string"><text:p>x</text:p></table:table-cell></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document>
+)";
+
+TEST_F(UnattendedBatchTest, NothingIsLeftBehindAfterANormalEndOneSignalTwoOrAnOfficeKilledByTheDeadline)
 {
     for (int i = 1; i <= 6; ++i)
         workbook(QStringLiteral("books/book%1.ods").arg(i), {sheet("A", {{"C3", "a"}}), sheet("B", {{"C3", "b"}})});
-    for (const int signalCount : {0, 1, 2}) {
-        const QString out = folder(QStringLiteral("out%1").arg(signalCount));
+    QFile endless(path(QStringLiteral("endless/endless.fods")));
+    QDir().mkpath(path(QStringLiteral("endless")));
+    ASSERT_TRUE(endless.open(QIODevice::WriteOnly));
+    endless.write(endlessRows);
+    endless.close();
+    QProcessEnvironment shortDeadline = environment();
+    shortDeadline.insert(QStringLiteral("TABLORNIS_OFFICE_TIMEOUT"), QStringLiteral("5"));
+
+    struct Case {
+        const char *what;
+        int signalCount;
+        bool killedByDeadline;
+        int status;
+    };
+    for (const Case &c : {Case{"normal end", 0, false, 0}, Case{"one signal", 1, false, 130},
+                          Case{"two signals", 2, false, 130}, Case{"deadline", 0, true, 1}}) {
+        const QString out = folder(QStringLiteral("out-") + QLatin1String(c.what));
+        QStringList arguments{"--jobs", "2", "--out", out, "books"};
+        if (c.killedByDeadline)
+            arguments << QStringLiteral("--ext") << QStringLiteral("*") << path(QStringLiteral("endless"));
         QSet<QString> sockets;
         qint64 pid = 0;
-        const Finished finished = runWatched({"--jobs", "2", "--out", out, "books"}, signalCount, sockets, pid);
-        EXPECT_EQ(finished.status, signalCount == 0 ? 0 : 130) << qPrintable(finished.errors);
+        const Finished finished =
+            runWatched(arguments, c.killedByDeadline ? shortDeadline : environment(), c.signalCount, sockets, pid);
+        EXPECT_EQ(finished.status, c.status) << c.what << qPrintable(finished.errors);
         // Two offices, each with its two pipes.
-        EXPECT_EQ(sockets.size(), 4) << qPrintable(QStringList(sockets.values()).join(' '));
+        EXPECT_EQ(sockets.size(), 4) << c.what << qPrintable(QStringList(sockets.values()).join(' '));
         expectNothingLeft(sockets, pid, out);
-        if (signalCount > 0) {
+        if (c.signalCount > 0)
             EXPECT_TRUE(finished.errors.contains(QRegularExpression(
                 QStringLiteral("Stopped after .*: \\d+ documents?, \\d+ files? done, \\d+ cut, \\d+ not started, "))))
                 << qPrintable(finished.errors);
-        }
+        if (c.killedByDeadline)
+            EXPECT_TRUE(finished.errors.contains(QStringLiteral("did not answer within 5 seconds"))) << qPrintable(finished.errors);
     }
 }
 
