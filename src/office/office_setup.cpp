@@ -85,9 +85,16 @@ const OfficeCache &officeCache()
         if (!fallback->isValid())
             return OfficeCache{{}, problem + QStringLiteral(", nor a temporary folder in \"%1\"").arg(QDir::tempPath())};
         return OfficeCache{fallback->path(),
-                           problem + QStringLiteral("; the temporary folder \"%1\" is used instead").arg(fallback->path())};
+                           problem + QStringLiteral("; the temporary folder \"%1\" is used instead").arg(fallback->path()),
+                           true};
     }();
     return cache;
+}
+
+void removeTemporaryCache()
+{
+    if (officeCache().temporary)
+        QDir(officeCache().folder).removeRecursively();
 }
 
 OfficeSetup OfficeSetup::forThisCopy()

@@ -2,6 +2,7 @@
 // locale, colliding names, signals, no display, no writable home.
 
 #include "commandline/command_fixture.h"
+#include "commandline/convert_arguments.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -165,12 +166,14 @@ TEST_F(UnattendedBatchTest, NothingIsLeftBehindAfterANormalEndOneSignalTwoOrAnOf
         // Two offices, each with its two pipes.
         EXPECT_EQ(sockets.size(), 4) << c.what << qPrintable(QStringList(sockets.values()).join(' '));
         expectNothingLeft(sockets, pid, out);
-        if (c.signalCount > 0)
+        if (c.signalCount > 0) {
             EXPECT_TRUE(finished.errors.contains(QRegularExpression(
                 QStringLiteral("Stopped after .*: \\d+ documents?, \\d+ files? done, \\d+ cut, \\d+ not started, "))))
                 << qPrintable(finished.errors);
-        if (c.killedByDeadline)
+        }
+        if (c.killedByDeadline) {
             EXPECT_TRUE(finished.errors.contains(QStringLiteral("did not answer within 5 seconds"))) << qPrintable(finished.errors);
+        }
     }
 }
 
@@ -232,6 +235,19 @@ TEST_F(UnattendedBatchTest, EachProblemIsOneLineAndNothingDoneIsSaid)
         EXPECT_EQ(nothing.errors.count(QLatin1Char('\n')), 1) << qPrintable(nothing.errors);
         EXPECT_TRUE(nothing.errors.contains(QStringLiteral("no file with the extension"))) << qPrintable(nothing.errors);
     }
+}
+
+TEST(DefaultJobs, TwiceTheProcessorsAsTheFreeMemoryAllows)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    struct Case {
+        int processors;
+        qint64 available;
+        int jobs;
+    };
+    for (const Case &c : {Case{2, 16000 * megabyte, 4}, Case{8, 64000 * megabyte, 16}, Case{2, 600 * megabyte, 2},
+                          Case{4, 100 * megabyte, 1}, Case{1, 0, 1}})
+        EXPECT_EQ(defaultJobs(c.processors, c.available), c.jobs) << c.processors << " " << c.available;
 }
 
 TEST_F(UnattendedBatchTest, AHomeThatCannotBeWrittenIsSaidAtOnceAndATemporaryCacheServes)
