@@ -41,8 +41,9 @@ protected:
         return paths;
     }
 
-    // Runs the batch; once its first file is done, notes the offices'
-    // sockets and sends the signals, one right after the other.
+    // Runs the batch and notes the offices' sockets whenever it writes a
+    // line; once its first file is done, sends the signals, one right after
+    // the other (with none, it watches to the end).
     Finished runWatched(const QStringList &arguments, const QProcessEnvironment &environment, int signalCount,
                         QSet<QString> &sockets, qint64 &pid) const
     {
@@ -50,12 +51,13 @@ protected:
         startProgram(process, QStringList{QStringLiteral("--convert")} + arguments, environment);
         pid = process.processId();
         QByteArray errors;
-        while (!errors.contains("[1/") && process.waitForReadyRead(300000))
+        while ((signalCount == 0 || !errors.contains("[1/")) && process.waitForReadyRead(300000)) {
             errors += process.readAllStandardError();
-        sockets = officeSockets();
+            sockets += officeSockets();
+        }
         for (int i = 0; i < signalCount; ++i)
             ::kill(static_cast<pid_t>(pid), SIGTERM);
-        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(120000));
         errors += process.readAllStandardError();
         return {process.exitCode(), QString::fromUtf8(errors), {}};
     }
@@ -163,8 +165,9 @@ TEST_F(UnattendedBatchTest, NothingIsLeftBehindAfterANormalEndOneSignalTwoOrAnOf
         const Finished finished =
             runWatched(arguments, c.killedByDeadline ? shortDeadline : environment(), c.signalCount, sockets, pid);
         EXPECT_EQ(finished.status, c.status) << c.what << qPrintable(finished.errors);
-        // Two offices, each with its two pipes.
-        EXPECT_EQ(sockets.size(), 4) << c.what << qPrintable(QStringList(sockets.values()).join(' '));
+        // Each office that had started has its two pipes.
+        EXPECT_GE(sockets.size(), 2) << c.what;
+        EXPECT_EQ(sockets.size() % 2, 0) << c.what << qPrintable(QStringList(sockets.values()).join(' '));
         expectNothingLeft(sockets, pid, out);
         if (c.signalCount > 0) {
             EXPECT_TRUE(finished.errors.contains(QRegularExpression(
@@ -217,7 +220,8 @@ TEST_F(UnattendedBatchTest, EachProblemIsOneLineAndNothingDoneIsSaid)
     folder(QStringLiteral("nothing here"));
     const QString out = folder(QStringLiteral("out"));
 
-    const Finished files = run({"--out", out, "missing.ods", "zero.ods", "blank.ods"});
+    // One job, so that the files end in their order.
+    const Finished files = run({"--jobs", "1", "--out", out, "missing.ods", "zero.ods", "blank.ods"});
     EXPECT_EQ(files.status, 1) << qPrintable(files.errors);
     const QStringList lines = files.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.filter(QStringLiteral("missing.ods")),
