@@ -40,7 +40,9 @@ OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup))
 
 OfficeProcess::~OfficeProcess()
 {
-    endInOrder();
+    // No call into the office here: an office object that lives as long as
+    // the process goes after the UNO runtime. end() cleans up all the same.
+    end();
 }
 
 css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()

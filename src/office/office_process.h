@@ -15,7 +15,8 @@
 namespace tablornis {
 
 // One private headless office: started when it is needed, started again when
-// it has died, and ended with everything it left behind when this object goes.
+// it has died, and ended with everything it left behind when this object goes
+// (killed then; endInOrder() or close() first, for an end in order).
 // No other program ever talks to it, so nothing is shared with another copy.
 class OfficeProcess {
 public:

@@ -87,6 +87,10 @@ TEST_F(UnattendedBatchTest, NamesOutsideAsciiConvertUnderAnEmptyEnvironment)
     bare.insert(QStringLiteral("HOME"), QDir::homePath());
     bare.insert(QStringLiteral("XDG_CACHE_HOME"), cache());
     bare.insert(QStringLiteral("TMPDIR"), tmp());
+    // A sanitized build's leak suppressions, which are no locale.
+    for (const QString &sanitizer : {QStringLiteral("LSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")})
+        if (environment().contains(sanitizer))
+            bare.insert(sanitizer, environment().value(sanitizer));
     const Finished finished =
         runProgram({QStringLiteral("--convert"), QStringLiteral("--out"), out, QStringLiteral("Größe €")}, bare);
 
