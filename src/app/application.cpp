@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace tablornis {
 
 int runApplication(int argc, char **argv)
@@ -24,6 +26,8 @@ int runApplication(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tablornis"));
     QApplication::setDesktopFileName(QStringLiteral("tablornis")); // the menu entry, for its icon
 
+    if (!officeCache().problem.isEmpty())
+        std::fprintf(stderr, "tablornis: %s\n", qPrintable(officeCache().problem));
     OfficeProcess office(OfficeSetup::forThisCopy());
     ProcessEnd programEnd(office);
     endProgramOnSignals(programEnd, &app);

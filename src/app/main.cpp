@@ -2,6 +2,7 @@
 // LibreOffice's libraries; where they cannot be loaded, the launcher is what
 // tells the user that the office is required.
 
+#include "platform/convert_command_line.h"
 #include "presence/office_missing.h"
 
 #include <dlfcn.h>
@@ -25,6 +26,8 @@ std::string programFolder()
 
 int main(int argc, char **argv)
 {
+    if (!tablornis::windowCanOpen(argc, argv))
+        return 1;
     const std::string module = programFolder() + "/libtablornis-program.so";
     if (void *program = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         if (auto run = reinterpret_cast<int (*)(int, char **)>(dlsym(program, "tablornis_run")))

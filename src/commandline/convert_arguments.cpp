@@ -2,6 +2,11 @@
 
 #include "platform/path_helpers.h"
 
+#include <QCommandLineParser>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
 #include <optional>
 
 namespace tablornis {
@@ -20,78 +25,88 @@ bool setMode(ConversionOptions &options, const QString &mode)
     return true;
 }
 
-// Options that take a value, as "--out DIR" or "--out=DIR".
-const QStringList valueOptions{QStringLiteral("--mode"), QStringLiteral("--out"), QStringLiteral("--jobs"),
-                               QStringLiteral("--ext")};
+struct Options {
+    QCommandLineOption convert{QStringLiteral("convert")};
+    QCommandLineOption mode{QStringLiteral("mode"), {}, QStringLiteral("MODE")};
+    QCommandLineOption out{QStringLiteral("out"), {}, QStringLiteral("DIR")};
+    QCommandLineOption beside{QStringLiteral("beside")};
+    QCommandLineOption jobs{QStringLiteral("jobs"), {}, QStringLiteral("N")};
+    QCommandLineOption ext{QStringLiteral("ext"), {}, QStringLiteral("EXT")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{QStringLiteral("version")};
+};
 
-std::optional<QString> applyValue(ConvertArguments &result, bool &outGiven, const QString &option, const QString &value)
+std::optional<QString> applyValues(const QCommandLineParser &parser, const Options &o, ConvertArguments &result)
 {
-    if (option == QLatin1String("--mode")) {
-        if (!setMode(result.options, value))
-            return QStringLiteral("unknown mode \"%1\" (keep, plain or picture)").arg(value);
-    } else if (option == QLatin1String("--out")) {
-        outGiven = true;
-        result.options.text1 = value;
-    } else if (option == QLatin1String("--jobs")) {
+    if (parser.isSet(o.mode) && !setMode(result.options, parser.value(o.mode)))
+        return QStringLiteral("unknown mode \"%1\" (keep, plain or picture)").arg(parser.value(o.mode));
+    if (parser.isSet(o.jobs)) {
         bool ok = false;
-        result.jobs = value.toInt(&ok);
+        result.jobs = parser.value(o.jobs).toInt(&ok);
         if (!ok || result.jobs < 1)
-            return QStringLiteral("--jobs needs a whole number of 1 or more, not \"%1\"").arg(value);
-    } else if (value.isEmpty()) {
-        return QStringLiteral("--ext needs an extension");
-    } else {
-        result.extension = value;
+            return QStringLiteral("--jobs needs a whole number of 1 or more, not \"%1\"").arg(parser.value(o.jobs));
     }
+    if (parser.isSet(o.ext)) {
+        result.extension = parser.value(o.ext);
+        if (result.extension.isEmpty())
+            return QStringLiteral("--ext needs an extension");
+    }
+    const bool outGiven = parser.isSet(o.out);
+    result.options.option5 = parser.isSet(o.beside);
+    if (outGiven == result.options.option5)
+        return QStringLiteral("give either --out DIR or --beside");
+    result.options.option4 = outGiven;
+    result.options.text1 = parser.value(o.out);
+    if (outGiven && !FolderExists(result.options.text1))
+        return QStringLiteral("the output folder \"%1\" does not exist").arg(result.options.text1);
     return std::nullopt;
 }
 
 } // namespace
 
-Parsed parseConvertArguments(const QStringList &arguments, int defaultJobs)
+int defaultJobs(int processors, qint64 availableBytes)
 {
-    ConvertArguments result;
-    result.jobs = defaultJobs;
-    result.options.option4 = false;
-    bool outGiven = false;
-    bool convert = false;
-    bool pathsOnly = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (pathsOnly || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
-            result.paths << argument;
-            continue;
-        }
-        const QString option = argument.section(QLatin1Char('='), 0, 0);
-        if (valueOptions.contains(option)) {
-            const bool joined = argument.contains(QLatin1Char('='));
-            if (!joined && i + 1 >= arguments.size())
-                return QStringLiteral("%1 needs a value").arg(option);
-            const QString value = joined ? argument.section(QLatin1Char('='), 1) : arguments[++i];
-            if (const auto error = applyValue(result, outGiven, option, value))
-                return *error;
-        } else if (argument == QLatin1String("--convert")) {
-            convert = true;
-        } else if (argument == QLatin1String("--beside")) {
-            result.options.option5 = true;
-        } else if (argument == QLatin1String("--help")) {
-            result.help = true;
-        } else if (argument == QLatin1String("--")) {
-            pathsOnly = true;
-        } else {
-            return QStringLiteral("unknown option %1").arg(argument);
-        }
+    // Two offices on each processor keep it busy through the pauses of the
+    // other; each office takes about 250 MB.
+    const qint64 byMemory = availableBytes / officeBytes;
+    return static_cast<int>(std::max<qint64>(1, std::min<qint64>(2 * processors, byMemory)));
+}
+
+int defaultJobsHere()
+{
+    qint64 available = -1;
+    QFile memory(QStringLiteral("/proc/meminfo"));
+    if (memory.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : memory.readAll().split('\n'))
+            if (line.startsWith("MemAvailable:"))
+                available = line.simplified().split(' ').value(1).toLongLong() * 1024;
     }
-    if (result.help)
+    const int processors = QThread::idealThreadCount();
+    return defaultJobs(processors, available < 0 ? 2 * processors * officeBytes : available);
+}
+
+Parsed parseConvertArguments(const QStringList &arguments, int jobs)
+{
+    QCommandLineParser parser;
+    const Options o;
+    parser.addOptions({o.convert, o.mode, o.out, o.beside, o.jobs, o.ext, o.help, o.version});
+    parser.addPositionalArgument(QStringLiteral("PATH"), {});
+    if (!parser.parse(QStringList{QStringLiteral("tablornis")} + arguments))
+        return parser.errorText();
+
+    ConvertArguments result;
+    result.jobs = jobs;
+    result.help = parser.isSet(o.help);
+    result.version = parser.isSet(o.version);
+    if (result.help || result.version)
         return result;
-    if (!convert)
+    if (!parser.isSet(o.convert))
         return QStringLiteral("--convert is missing");
-    if (outGiven == result.options.option5)
-        return QStringLiteral("give either --out DIR or --beside");
-    if (outGiven && !FolderExists(result.options.text1))
-        return QStringLiteral("the output folder \"%1\" does not exist").arg(result.options.text1);
+    if (const auto error = applyValues(parser, o, result))
+        return *error;
+    result.paths = parser.positionalArguments();
     if (result.paths.isEmpty())
         return QStringLiteral("no spreadsheet or folder to convert");
-    result.options.option4 = outGiven;
     return result;
 }
 
@@ -101,30 +116,39 @@ QString convertUsage()
                           "[--ext EXT] PATH...\n");
 }
 
-QString convertHelp()
+QString convertHelp(int jobs, const QString &logFile)
 {
     return convertUsage() + QStringLiteral(R"(
 Converts spreadsheets into text documents without a window: every sheet with
-content becomes its own document <file>_<sheet>.odt, as "Start Converting" makes it.
+content beyond A1:B2 becomes its own document <file>_<sheet>.odt, as "Start
+Converting" makes it. No locale is needed: names are taken as UTF-8.
 
   PATH           a spreadsheet file, or a folder whose files with the extension
-                 EXT are taken, in it and in all its subfolders
+                 EXT are taken, in it and in all its subfolders; a path given
+                 twice is converted once
   --mode MODE    how cells are carried over: keep (the cell format, the default),
                  plain (without the cell format) or picture
-  --out DIR      store the documents in the folder DIR, which must exist
+  --out DIR      store the documents in the folder DIR, which must exist; the
+                 files of a folder PATH keep their subfolders under DIR
   --beside       store each document beside its spreadsheet
-  --jobs N       convert N files at once, each on its own LibreOffice
-                 (default: the number of processors)
+  --jobs N       convert N files at once, each on its own LibreOffice (default:
+                 twice the processors, fewer when the free memory does not
+                 hold about 250 MB for each: %1 here)
   --ext EXT      the extension of the files taken from folders (default: ods)
-  --help         show this text
+  -h, --help     show this text
+  --version      show the version
 
 A line on standard error tells the end of each file, or a progress bar when
-standard error is a terminal; a summary closes the run.
+standard error is a terminal; a summary closes the run. A document of an
+earlier run is replaced; two files of this run that give the same document
+name store the first one's only, and the other is reported.
+LibreOffice's own messages go to %2.
 
-Exit status: 0 when every file converted, 1 when any file failed (the others
-are converted all the same), 2 on a usage error, 130 when stopped by Ctrl-C or
-a termination signal (documents already stored are kept).
-)");
+Exit status: 0 when every file converted, 1 when any file failed or nothing
+was converted (the other files are converted all the same), 2 on a usage
+error, 130 when stopped by Ctrl-C or a termination signal (documents already
+stored are kept).
+)").arg(jobs).arg(logFile);
 }
 
 } // namespace tablornis

@@ -7,12 +7,11 @@
 #include "office/office_process.h"
 #include "platform/program_end.h"
 
+#include "build_config.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QThread>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -36,6 +35,11 @@ private:
     BatchConversion &m_batch;
 };
 
+void say(const QString &text)
+{
+    std::fprintf(stderr, "tablornis: %s\n", qPrintable(text));
+}
+
 } // namespace
 
 int runConvertCommand(int argc, char **argv)
@@ -45,25 +49,30 @@ int runConvertCommand(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrafel"));
     QCoreApplication::setApplicationName(QStringLiteral("Tablornis"));
 
-    const auto parsed = parseConvertArguments(QCoreApplication::arguments().mid(1), QThread::idealThreadCount());
+    const auto parsed = parseConvertArguments(QCoreApplication::arguments().mid(1), defaultJobsHere());
     if (const QString *error = std::get_if<QString>(&parsed)) {
         std::fprintf(stderr, "tablornis: %s\n%s", qPrintable(*error), qPrintable(convertUsage()));
         return usageStatus;
     }
     const ConvertArguments &arguments = std::get<ConvertArguments>(parsed);
     if (arguments.help) {
-        std::printf("%s", qPrintable(convertHelp()));
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        std::printf("%s", qPrintable(convertHelp(defaultJobsHere(), officeLogFile(cache))));
+        return 0;
+    }
+    if (arguments.version) {
+        std::printf("tablornis %s\n", build::version);
         return 0;
     }
     if (findSoffice().isEmpty()) {
-        std::fprintf(stderr, "tablornis: LibreOffice is needed for the conversion and was not found on this computer.\n");
+        say(QStringLiteral("LibreOffice is needed for the conversion and was not found on this computer."));
         return 1;
     }
+    if (!officeCache().problem.isEmpty())
+        say(officeCache().problem);
+    if (officeCache().folder.isEmpty())
+        return 1;
 
-    // The offices keep their temporary files in a folder that goes with the
-    // run, since an office that is ended leaves them behind.
-    const QTemporaryDir officeTemp(QDir::tempPath() + QStringLiteral("/tablornis-XXXXXX"));
-    qputenv("TMPDIR", QFile::encodeName(officeTemp.path()));
     const FixedOptions options(arguments.options);
     BatchConversion batch(options, &OfficeSetup::forThisCopy);
     StopBatch stopBatch(batch);
@@ -72,8 +81,11 @@ int runConvertCommand(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     ConvertReport report(stderr, isatty(STDERR_FILENO) != 0, [&clock] { return clock.elapsed(); });
-    const QStringList files =
+    const std::vector<BatchFile> files =
         ConvertSources(arguments.paths, arguments.extension, [&](const QString &text) { report.problem(text); });
+    // Each path that gave no file has said so.
+    if (files.empty())
+        return 1;
     report.setTotal(static_cast<int>(files.size()));
 
     QTimer ticker;

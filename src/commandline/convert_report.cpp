@@ -4,37 +4,58 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace tablornis {
 
 namespace {
 
-constexpr int barWidth = 30;
+constexpr int widestBar = 30;
 
 QString counted(int count, const char *singular, const char *plural)
 {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
 }
 
-// Failures of one file with the same description share a line, with all their steps.
-QStringList failureLines(const std::vector<StepFailure> &failures)
+// What a failure is about: the file, or one of its sheets, as the
+// description begins; the whole description when it names neither.
+QString subjectOf(const QString &description, const QString &path)
 {
-    QStringList descriptions;
-    QList<QStringList> steps;
-    for (const StepFailure &failure : failures) {
-        qsizetype index = descriptions.indexOf(failure.description);
-        if (index < 0) {
-            index = descriptions.size();
-            descriptions << failure.description;
-            steps.append(QStringList());
-        }
-        steps[index] << QString::number(failure.line);
-    }
+    const QString file = quoted(path) + QStringLiteral(": ");
+    if (description.startsWith(file))
+        return file;
+    const qsizetype sheetEnd = description.indexOf(QStringLiteral(" of ") + file);
+    if (description.startsWith(QStringLiteral("Sheet ")) && sheetEnd > 0)
+        return description.left(sheetEnd);
+    return description;
+}
+
+// One line for each problem: the first failure of the file or of a sheet
+// says why; what failed after it on the same file or sheet followed from it.
+// Step numbers mean nothing here; the window's box has them.
+QStringList failureLines(const std::vector<StepFailure> &failures, const QString &path)
+{
+    QStringList subjects;
     QStringList lines;
-    for (qsizetype i = 0; i < descriptions.size(); ++i)
-        lines << QStringLiteral("failed: %1 (%2 %3)")
-                     .arg(descriptions[i], QLatin1String(steps[i].size() == 1 ? "step" : "steps"),
-                          steps[i].join(QStringLiteral(", ")));
+    for (const StepFailure &failure : failures) {
+        const QString subject = subjectOf(failure.description, path);
+        if (subjects.contains(subject) || subjects.contains(quoted(path) + QStringLiteral(": ")))
+            continue;
+        subjects << subject;
+        lines << QStringLiteral("failed: ") + failure.description;
+    }
     return lines;
+}
+
+int terminalColumns(std::FILE *stream)
+{
+    winsize size = {};
+    if (::ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
 }
 
 QString clockText(qint64 seconds)
@@ -59,7 +80,8 @@ QString durationText(qint64 ms)
 }
 
 ConvertReport::ConvertReport(std::FILE *stream, bool terminal, std::function<qint64()> elapsedMs)
-    : m_stream(stream), m_terminal(terminal), m_elapsedMs(std::move(elapsedMs))
+    : m_stream(stream), m_terminal(terminal), m_elapsedMs(std::move(elapsedMs)),
+      m_columns([stream] { return terminalColumns(stream); })
 {
 }
 
@@ -85,11 +107,14 @@ void ConvertReport::fileDone(const FileOutcome &outcome)
     const QString counter = QStringLiteral("[%1/%2] ").arg(m_done).arg(m_total);
     const QString prefix = counter + outcome.path + QStringLiteral(": ");
     if (outcome.stopped) {
+        ++m_cut;
         line(prefix + QStringLiteral("stopped, %1 kept").arg(counted(outcome.documents, "document", "documents")));
         return;
     }
     if (outcome.failures.empty()) {
-        if (m_terminal)
+        if (outcome.documents == 0 && outcome.sheetsSkipped > 0)
+            line(prefix + QStringLiteral("0 documents: no sheet has content beyond A1:B2"));
+        else if (m_terminal)
             refresh();
         else
             line(prefix + counted(outcome.documents, "document", "documents"));
@@ -99,7 +124,7 @@ void ConvertReport::fileDone(const FileOutcome &outcome)
     if (outcome.documents > 0)
         line(prefix + counted(outcome.documents, "document", "documents"));
     // A description that names the file (and the sheet) itself needs no name before it.
-    for (const QString &failure : failureLines(outcome.failures))
+    for (const QString &failure : failureLines(outcome.failures, outcome.path))
         line((failure.contains(quoted(outcome.path)) ? counter : prefix) + failure);
 }
 
@@ -119,21 +144,37 @@ void ConvertReport::refresh()
 
 void ConvertReport::drawBar()
 {
-    const int filled = m_total > 0 ? barWidth * m_done / m_total : 0;
     QString left = QStringLiteral("time left unknown yet");
     if (m_done > 0) {
         const qint64 elapsed = m_elapsedMs();
         left = clockText(elapsed * (m_total - m_done) / m_done / 1000) + QStringLiteral(" left");
     }
-    std::fprintf(m_stream, "\r\033[K[%s%s] %d/%d files, %s, %s", qPrintable(QString(filled, QLatin1Char('#'))),
-                 qPrintable(QString(barWidth - filled, QLatin1Char('-'))), m_done, m_total,
-                 qPrintable(counted(m_documents, "document", "documents")), qPrintable(left));
+    const QString counts = QStringLiteral(" %1/%2 files, %3, %4")
+                               .arg(m_done)
+                               .arg(m_total)
+                               .arg(counted(m_documents, "document", "documents"), left);
+    // The bar takes what the terminal's width leaves, asked afresh each time,
+    // so that it never wraps, also after the window was made narrower; the
+    // last column stays free, where some terminals wrap at once.
+    const int columns = m_columns() - 1;
+    const int width = std::min<int>(widestBar, columns - static_cast<int>(counts.size()) - 2);
+    QString text = counts.trimmed();
+    if (width >= 5) {
+        const int filled = m_total > 0 ? width * m_done / m_total : 0;
+        text = QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('-'))
+            + QLatin1Char(']') + counts;
+    }
+    std::fprintf(m_stream, "\r\033[K%s", qPrintable(text.left(std::max(columns, 1))));
 }
 
 void ConvertReport::finish(bool stopped)
 {
-    const QString files = stopped ? QStringLiteral("%1 of %2 files").arg(m_done).arg(m_total)
-                                  : counted(m_done, "file", "files");
+    QString files = counted(m_done, "file", "files");
+    if (stopped)
+        files = QStringLiteral("%1 done, %2 cut, %3 not started")
+                    .arg(counted(m_done - m_cut, "file", "files"))
+                    .arg(m_cut)
+                    .arg(m_total - m_done);
     std::fprintf(m_stream, "%s%s %s: %s, %s, %d failed\n", m_terminal ? "\r\033[K" : "",
                  stopped ? "Stopped after" : "Done in", qPrintable(durationText(m_elapsedMs())),
                  qPrintable(counted(m_documents, "document", "documents")), qPrintable(files), m_failedFiles);

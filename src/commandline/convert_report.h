@@ -26,6 +26,9 @@ public:
     void finish(bool stopped);
 
     bool anyFailure() const { return m_failedFiles > 0 || m_problems > 0; }
+    // The terminal's width in columns, asked before each bar; by default
+    // the width of the stream's terminal.
+    void setColumns(std::function<int()> columns) { m_columns = std::move(columns); }
 
 private:
     void line(const QString &text);
@@ -34,8 +37,10 @@ private:
     std::FILE *m_stream;
     bool m_terminal;
     std::function<qint64()> m_elapsedMs;
+    std::function<int()> m_columns;
     int m_total = 0;
-    int m_done = 0;
+    int m_done = 0;      // files that ended, also those cut by a stop
+    int m_cut = 0;       // files in work when the batch was stopped
     int m_documents = 0;
     int m_failedFiles = 0;
     int m_problems = 0;

@@ -1,10 +1,12 @@
 #include "convert_sources.h"
 
+#include "convert/run_outputs.h"
 #include "filelist/folder_files.h"
 #include "filelist/folder_walk.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace tablornis {
 
@@ -29,13 +31,20 @@ private:
 
 } // namespace
 
-QStringList ConvertSources(const QStringList &paths, const QString &extension,
-                           const std::function<void(const QString &text)> &problem)
+std::vector<BatchFile> ConvertSources(const QStringList &paths, const QString &extension,
+                                      const std::function<void(const QString &text)> &problem)
 {
-    QStringList files;
+    std::vector<BatchFile> files;
+    QSet<QString> taken;
+    const auto add = [&](const QString &file, const QString &subfolder) {
+        if (!taken.contains(sourceKey(file))) {
+            taken.insert(sourceKey(file));
+            files.push_back({file, subfolder});
+        }
+    };
     for (const QString &path : paths) {
         if (!QFileInfo(path).isDir()) {
-            files << path;
+            add(path, {});
             continue;
         }
         // The form the folder picker gives: no closing separator but on the root.
@@ -44,7 +53,19 @@ QStringList ConvertSources(const QStringList &paths, const QString &extension,
         Trap t(errors, folder);
         QStringList folders{folder + QDir::separator()};
         GetSubDirectories2016(folders, true, errors);
-        AppendFolderFiles(t, [&](const QString &file) { files << file; }, folders, QStringLiteral("*.") + extension);
+        const QDir root(QFileInfo(folder).absoluteFilePath());
+        int found = 0;
+        AppendFolderFiles(
+            t,
+            [&](const QString &file) {
+                ++found;
+                const QString subfolder = root.relativeFilePath(QFileInfo(file).absolutePath());
+                add(file, subfolder == QLatin1String(".") ? QString() : subfolder);
+            },
+            folders, QStringLiteral("*.") + extension);
+        if (found == 0)
+            problem(QStringLiteral("%1: no file with the extension \"%2\" in this folder or its subfolders.")
+                        .arg(folder, extension));
     }
     return files;
 }

@@ -1,10 +1,12 @@
 #include "batch_conversion.h"
 
 #include "convert/file_queue.h"
+#include "platform/path_helpers.h"
 #include "platform/trap.h"
 #include "office/save_leftovers.h"
 #include "convert/sheet_transfer.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -28,11 +30,29 @@ private:
     FileOutcome &m_outcome;
 };
 
-// Where the documents of a source file are stored.
-QString outputFolder(const ConversionOptions &options, const QString &sourcePath)
-{
-    return options.option4 ? options.text1 : QFileInfo(sourcePath).path();
-}
+// The options of one job: the batch's, with the output folder of the file in work.
+class JobOptions : public OptionsSource {
+public:
+    explicit JobOptions(ConversionOptions batch) : m_batch(std::move(batch)), m_file(m_batch) {}
+    ConversionOptions options() const override { return m_file; }
+
+    void setFile(const BatchFile &file)
+    {
+        if (m_batch.option4 && !file.outputSubfolder.isEmpty())
+            m_file.text1 = QDir(m_batch.text1).filePath(file.outputSubfolder);
+        else
+            m_file.text1 = m_batch.text1;
+    }
+    // Where the documents of the file in work are stored.
+    QString outputFolder(const QString &sourcePath) const
+    {
+        return m_file.option4 ? m_file.text1 : QFileInfo(sourcePath).path();
+    }
+
+private:
+    const ConversionOptions m_batch;
+    ConversionOptions m_file;
+};
 
 } // namespace
 
@@ -43,9 +63,14 @@ BatchConversion::BatchConversion(const OptionsSource &options, OfficeSetups setu
 
 BatchConversion::~BatchConversion() = default;
 
-void BatchConversion::run(const QStringList &files, int jobs, const FileDone &fileDone)
+void BatchConversion::run(const std::vector<BatchFile> &files, int jobs, const FileDone &fileDone)
 {
-    FileQueue queue(files);
+    // The documents of a file are named "<folder>/<stem>_<sheet>.odt".
+    FileQueue queue(files, [this](const BatchFile &file) {
+        JobOptions options(m_options.options());
+        options.setFile(file);
+        return sourceKey(options.outputFolder(file.path) + QLatin1Char('/') + StripExtension(QFileInfo(file.path).fileName()));
+    });
     if (m_stopped)
         queue.stop();
     const int jobCount = std::max(0, std::min(jobs, static_cast<int>(files.size())));
@@ -82,8 +107,12 @@ void BatchConversion::stop()
     m_stopped = true;
     if (m_queue)
         m_queue->stop();
+    // Side by side: each office is given its time to end in order.
+    std::vector<std::thread> closing;
     for (const auto &office : m_offices)
-        office->close();
+        closing.emplace_back([office = office.get()] { office->close(); });
+    for (std::thread &thread : closing)
+        thread.join();
 }
 
 void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::function<void(FileOutcome)> &done)
@@ -91,18 +120,24 @@ void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::f
     // A job has no window to keep alive: it sleeps through the pause after a
     // copy and has no events to yield to. (The watchdog's wait processes the
     // events of this thread only, and a job's thread has none.)
+    JobOptions options(m_options.options());
     SheetTransfer transfer(
-        office, m_options, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
+        office, options, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
         [] {});
-    while (const auto path = queue.take()) {
+    transfer.shareOutputs(m_outputs);
+    while (const auto file = queue.take()) {
         FileOutcome outcome;
-        outcome.path = *path;
+        outcome.path = file->path;
         OutcomeReporter reporter(outcome);
         Trap trap(reporter, location);
         const int before = transfer.documentsStored();
-        const SaveLeftovers leftovers(outputFolder(m_options.options(), *path));
-        transfer.convertFile(trap, *path);
+        const int skippedBefore = transfer.sheetsSkipped();
+        options.setFile(*file);
+        const SaveLeftovers leftovers(options.outputFolder(file->path));
+        transfer.convertFile(trap, file->path);
         outcome.documents = transfer.documentsStored() - before;
+        outcome.sheetsSkipped = transfer.sheetsSkipped() - skippedBefore;
+        queue.done(*file);
         outcome.stopped = queue.stopped();
         if (outcome.stopped)
             leftovers.removeNew();

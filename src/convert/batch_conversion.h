@@ -1,6 +1,8 @@
 #pragma once
 
 #include "convert/conversion_options.h"
+#include "convert/file_queue.h"
+#include "convert/run_outputs.h"
 #include "office/office_process.h"
 
 #include <QString>
@@ -13,8 +15,6 @@
 
 namespace tablornis {
 
-class FileQueue;
-
 // One failed step of a file, as its trap reported it.
 struct StepFailure {
     int line = 0;
@@ -25,6 +25,7 @@ struct StepFailure {
 struct FileOutcome {
     QString path;
     int documents = 0;
+    int sheetsSkipped = 0; // sheets with nothing beyond A1:B2
     std::vector<StepFailure> failures;
     bool stopped = false; // the batch was stopped while the file was in work
 };
@@ -48,7 +49,8 @@ public:
     // files) and returns when all are done or the batch was stopped, with every
     // office ended. Meanwhile the calling thread processes its events, and
     // fileDone runs among them after each file, in the order the files end.
-    void run(const QStringList &files, int jobs, const FileDone &fileDone);
+    // No document of the batch is stored over another of the batch.
+    void run(const std::vector<BatchFile> &files, int jobs, const FileDone &fileDone);
 
     // On the calling thread, before or during run (a signal): no further file
     // is taken and every office is ended; the files in work end at once and
@@ -63,6 +65,7 @@ private:
     OfficeSetups m_setups;
     FileQueue *m_queue = nullptr;
     std::vector<std::unique_ptr<OfficeProcess>> m_offices;
+    std::shared_ptr<RunOutputs> m_outputs = std::make_shared<RunOutputs>();
     std::atomic_bool m_stopped = false;
 };
 

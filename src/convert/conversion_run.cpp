@@ -2,10 +2,12 @@
 
 #include "platform/path_helpers.h"
 #include "platform/app_title.h"
+#include "convert/run_outputs.h"
 #include "convert/sheet_transfer.h"
 #include "platform/wait_seconds.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace tablornis {
 
@@ -79,11 +81,16 @@ void ConversionRun::convertItems(Trap &t, Tally &tally)
     int bound = 0;
     t.step(108, [&] { bound = m.window.itemCount(); });
     QString sourcePath;
+    QSet<QString> converted;
     for (int item = 1; item <= bound; ++item) {
         // A position that is gone (the list was edited meanwhile) is skipped,
-        // rather than converting the previous path again.
+        // rather than converting the previous path again; so is a file the
+        // list holds twice, whose documents are made already.
         if (!t.step(110, [&] { sourcePath = m.window.itemText(item); }))
             continue;
+        if (converted.contains(sourceKey(sourcePath)))
+            continue;
+        converted.insert(sourceKey(sourcePath));
         t.step(112, [&] {
             const int count = m.window.itemCount();
             if (count == 0)

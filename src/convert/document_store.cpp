@@ -3,6 +3,7 @@
 #include "convert/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/office_process.h"
+#include "office/save_leftovers.h"
 #include "office/uno_runtime.h"
 #include "platform/path_helpers.h"
 #include "platform/trap.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace tablornis {
@@ -41,15 +43,30 @@ void SheetTransfer::storeDocument(Trap &t)
         return;
     t.step(194, [&] {
         const QString target = QUrl(m_outputUrl).toLocalFile();
+        // A document of an earlier run is replaced; one of this run is not.
+        const QString first = m_outputs->claim(target, subject());
+        if (!first.isEmpty())
+            throw Failure(subject() + QStringLiteral(": not stored, since %1 gives the same document, %2, in this run.")
+                                          .arg(first, quoted(target)));
+        auto unclaim = qScopeGuard([&] { m_outputs->release(target, subject()); });
+        // The subfolders of a folder of sources are made as they are needed.
+        QDir().mkpath(QFileInfo(target).path());
         m_office.watchLockFile(target);
         const QFileInfo before(target);
         const QDateTime modifiedBefore = before.exists() ? before.lastModified() : QDateTime();
         css::uno::Any result;
+        // An office ended in the middle of the store leaves its temporary file beside the target.
+        const SaveLeftovers leftovers(QFileInfo(target).path());
+        const auto removeLeftovers = qScopeGuard([&] {
+            if (officeLost())
+                leftovers.removeNewUnheld();
+        });
         inOffice(194, [&] { result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs); });
         // A save that did not happen must not pass for one that did.
         const QFileInfo after(target);
         if (dispatchFailed(result) || !after.exists() || after.lastModified() == modifiedBefore)
             throw Failure(subject() + QStringLiteral(": ") + unstoredReport(target));
+        unclaim.dismiss();
         ++m_documentsStored;
     });
 }

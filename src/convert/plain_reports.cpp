@@ -37,6 +37,9 @@ QString unfitSource(const QString &path)
         return QStringLiteral("this is a folder, not a spreadsheet.");
     if (!canAccess(path, R_OK))
         return QStringLiteral("the file cannot be read; you do not have permission to read it.");
+    // The office would take it for a new, blank spreadsheet.
+    if (file.size() == 0)
+        return QStringLiteral("the file is empty (0 bytes), so it holds no spreadsheet.");
     return {};
 }
 

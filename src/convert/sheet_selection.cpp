@@ -51,8 +51,12 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
             queried<css::sheet::XCellRangeAddressable>(m_cursor, "there is no cursor.")->getRangeAddress().EndColumn;
     });
     // Content wholly within A1:B2 counts as an empty sheet.
-    if (officeLost() || !t.test(146, [&] { return m_endRow > 1 || m_endColumn > 1; }))
+    if (officeLost())
         return false;
+    if (!t.test(146, [&] { return m_endRow > 1 || m_endColumn > 1; })) {
+        ++m_sheetsSkipped;
+        return false;
+    }
 
     officeStep(t, 148, [&] {
         m_range = required(m_sheet, "there is no sheet.")->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/conversion_options.h"
+#include "convert/run_outputs.h"
 #include "office/office_connection.h"
 #include "office/property_values.h"
 #include "office/office_watchdog.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace tablornis {
 
@@ -40,6 +42,10 @@ public:
     void convertFile(Trap &trap, const QString &sourcePath);
     // Documents stored so far in this run.
     int documentsStored() const { return m_documentsStored; }
+    // Sheets whose content lies wholly within A1:B2, so far in this run.
+    int sheetsSkipped() const { return m_sheetsSkipped; }
+    // The documents of a run that several transfers share (the jobs of a batch).
+    void shareOutputs(std::shared_ptr<RunOutputs> outputs) { m_outputs = std::move(outputs); }
 
 private:
     void openSource(Trap &trap);
@@ -90,6 +96,8 @@ private:
     QString m_outputPath;
     QString m_outputUrl;
     int m_documentsStored = 0;
+    int m_sheetsSkipped = 0;
+    std::shared_ptr<RunOutputs> m_outputs = std::make_shared<RunOutputs>();
     // The office was replaced while this file was in work, and it was reported.
     bool m_officeLost = false;
 };

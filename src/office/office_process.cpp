@@ -1,6 +1,8 @@
 #include "office_process.h"
 
 #include "platform/failure.h"
+#include "platform/program_end.h"
+#include "office/office_leftovers.h"
 #include "office/office_start.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -29,10 +31,17 @@
 
 namespace tablornis {
 
-OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup)) {}
+OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup))
+{
+    // A second termination signal ends every office at once; the program
+    // then removes what they left, as after any office that had to be killed.
+    onSecondSignal(&killOfficeGroups);
+}
 
 OfficeProcess::~OfficeProcess()
 {
+    // No call into the office here: an office object that lives as long as
+    // the process goes after the UNO runtime. end() cleans up all the same.
     end();
 }
 
@@ -84,7 +93,8 @@ void OfficeProcess::prepareProfile()
     templateLock.setStaleLockTime(5 * 60 * 1000);
     if (!templateLock.tryLock(30000))
         return;
-    if (!QFileInfo::exists(m_setup.templateDir) && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir))
+    if (!QFileInfo::exists(m_setup.templateDir)
+        && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir, m_setup.logFile))
         return; // the office makes its profile itself, only slower
     std::error_code error;
     std::filesystem::copy(QFile::encodeName(m_setup.templateDir).toStdString(),
@@ -99,21 +109,31 @@ void OfficeProcess::spawn()
         throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     QDir().mkpath(QFileInfo(m_setup.profileDir).absolutePath());
     prepareProfile();
-    QDir().mkpath(m_setup.profileDir);
-    const QStringList arguments = officeArguments(m_setup.profileDir, m_setup.pipeName);
+    QDir().mkpath(officeTempDir(m_setup.profileDir));
 
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls are allowed.
     std::vector<QByteArray> storage{QFile::encodeName(m_setup.soffice)};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
+    for (const QString &argument : officeArguments(m_setup.profileDir, m_setup.pipeName))
+        storage.push_back(argument.toUtf8());
     std::vector<char *> argv;
     for (QByteArray &item : storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> environmentStorage;
+    for (const QString &variable : officeEnvironment(m_setup.profileDir))
+        environmentStorage.push_back(variable.toUtf8());
+    std::vector<char *> environment;
+    for (QByteArray &item : environmentStorage)
+        environment.push_back(item.data());
+    environment.push_back(nullptr);
     const rlim_t memoryLimit = static_cast<rlim_t>(m_setup.memoryLimitBytes);
+    // The office's own messages go to the log, never to our standard error.
+    const int log = openOfficeLog(m_setup.logFile);
 
     const pid_t pid = fork();
+    if (pid != 0 && log >= 0)
+        ::close(log);
     if (pid < 0)
         throw Failure(QStringLiteral("LibreOffice could not be started: %1").arg(QString::fromLocal8Bit(strerror(errno))));
     if (pid == 0) {
@@ -123,15 +143,18 @@ void OfficeProcess::spawn()
             setrlimit(RLIMIT_AS, &limit);
         }
         const int devNull = open("/dev/null", O_RDWR);
-        if (devNull >= 0) {
+        const int output = log >= 0 ? log : devNull;
+        if (devNull >= 0)
             dup2(devNull, STDIN_FILENO);
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
+        if (output >= 0) {
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
         }
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), environment.data());
         _exit(127);
     }
     m_pid = pid;
+    noteOfficeGroup(pid);
     // Lets a later copy end this office if this copy is killed outright.
     QFile record(m_setup.profileDir + QLatin1Char('/') + pidRecordName);
     if (record.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -146,6 +169,7 @@ int OfficeProcess::reapIfEnded()
     int status = 0;
     if (waitpid(m_pid, &status, WNOHANG) != m_pid)
         return -1;
+    forgetOfficeGroup(m_pid);
     m_pid = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -190,17 +214,34 @@ void OfficeProcess::end()
         // The group outlives its leader when the office has forked.
         ::killpg(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+        forgetOfficeGroup(m_pid);
         m_pid = 0;
     }
+    removeOfficeSockets(m_setup.pipeName, m_setup.profileDir);
     m_lockFiles.removeLeftovers();
     QDir(m_setup.profileDir).removeRecursively();
+}
+
+void OfficeProcess::endInOrder()
+{
+    const std::lock_guard guard(m_lock);
+    if (startedProcessRunning()) {
+        // The office closes its documents and pipes itself; one that does
+        // not answer in time is killed by end(), which also ends the call.
+        std::thread terminating([pipe = m_setup.pipeName] { terminateOffice(pipe); });
+        for (const QDeadlineTimer bound(m_setup.endBound); startedProcessRunning() && !bound.hasExpired();)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        end();
+        terminating.join();
+    }
+    end();
 }
 
 void OfficeProcess::close()
 {
     const std::lock_guard guard(m_lock);
     m_closed = true;
-    end();
+    endInOrder();
 }
 
 void OfficeProcess::watchLockFile(const QString &documentPath)

@@ -15,7 +15,8 @@
 namespace tablornis {
 
 // One private headless office: started when it is needed, started again when
-// it has died, and ended with everything it left behind when this object goes.
+// it has died, and ended with everything it left behind when this object goes
+// (killed then; endInOrder() or close() first, for an end in order).
 // No other program ever talks to it, so nothing is shared with another copy.
 class OfficeProcess {
 public:
@@ -32,10 +33,14 @@ public:
     // A fresh connection to the office's component context, starting the office
     // when needed. Throws Failure when the office cannot be reached in time.
     css::uno::Reference<css::uno::XComponentContext> connect();
-    // Ends the office (its whole process group) and removes what it left:
-    // its profile and the lock files of the documents it had open.
+    // Ends the office at once (its whole process group) and removes what it
+    // left: its pipes, its profile with its temporary files, and the lock
+    // files of the documents it had open.
     void end();
-    // Ends the office as end() does and starts none again, so that a call in
+    // Asks the office to end in order, which removes its pipes and temporary
+    // files itself; ends it as end() does when it does not within the bound.
+    void endInOrder();
+    // Ends the office as endInOrder() does and starts none again, so that a call in
     // flight on another thread cannot bring one back: the work is over.
     void close();
     bool isRunning();

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -21,6 +24,11 @@ bool isExecutableFile(const QString &path)
 }
 
 } // namespace
+
+QString officeLogFile(const QString &cacheFolder)
+{
+    return cacheFolder + QStringLiteral("/office.log");
+}
 
 QString findSoffice()
 {
@@ -54,12 +62,45 @@ qint64 memoryLimitFromEnvironment()
     return static_cast<qint64>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
 }
 
+bool isWritableFolder(const QString &folder)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral("/.probe-XXXXXX"));
+    return probe.open();
+}
+
 } // namespace
+
+const OfficeCache &officeCache()
+{
+    // Goes with the process when the program ends normally.
+    static std::unique_ptr<QTemporaryDir> fallback;
+    static const OfficeCache cache = [] {
+        const QString standard = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (isWritableFolder(standard))
+            return OfficeCache{standard, {}};
+        const QString problem = QStringLiteral("the cache folder \"%1\" cannot be made or written").arg(standard);
+        fallback = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tablornis-cache-XXXXXX"));
+        if (!fallback->isValid())
+            return OfficeCache{{}, problem + QStringLiteral(", nor a temporary folder in \"%1\"").arg(QDir::tempPath())};
+        return OfficeCache{fallback->path(),
+                           problem + QStringLiteral("; the temporary folder \"%1\" is used instead").arg(fallback->path()),
+                           true};
+    }();
+    return cache;
+}
+
+void removeTemporaryCache()
+{
+    if (officeCache().temporary)
+        QDir(officeCache().folder).removeRecursively();
+}
 
 OfficeSetup OfficeSetup::forThisCopy()
 {
     static std::atomic<int> serial{0};
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString cache = officeCache().folder;
     static std::once_flag sweep;
     std::call_once(sweep, [&] { OfficeProcess::endAbandonedOffices(cache + QStringLiteral("/offices")); });
     const QString instance = QStringLiteral("%1-%2").arg(getpid()).arg(serial++);
@@ -69,6 +110,7 @@ OfficeSetup OfficeSetup::forThisCopy()
     setup.profileDir = cache + QStringLiteral("/offices/") + instance;
     setup.pipeName = QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance);
     setup.memoryLimitBytes = memoryLimitFromEnvironment();
+    setup.logFile = officeLogFile(cache);
     return setup;
 }
 

@@ -12,7 +12,9 @@ struct OfficeSetup {
     QString pipeName;
     QString profileDir;   // the private user installation, made when the office starts, removed when it ends
     QString templateDir;  // a prepared user installation that profileDir is copied from; empty: none
+    QString logFile;      // where the office's own messages go; empty: nowhere
     std::chrono::milliseconds connectBound{30000};
+    std::chrono::milliseconds endBound{5000}; // for an end in order, before the office is killed
     qint64 memoryLimitBytes = 0; // address-space bound of the started office, 0 = none
 
     // A new private office for this running copy of the program: its own
@@ -23,5 +25,18 @@ struct OfficeSetup {
 };
 
 QString findSoffice();
+
+// The folder the offices' profiles and log live in: the user's cache folder,
+// or a temporary folder of this process when that cannot be made or written.
+struct OfficeCache {
+    QString folder;  // empty when not even a temporary folder could be had
+    QString problem; // why the user's cache folder is not used; empty when it is
+    bool temporary = false; // removed at a normal end of the process; removeTemporaryCache() for the others
+};
+const OfficeCache &officeCache();
+// Before the process leaves at once, without its static objects' end.
+void removeTemporaryCache();
+// Where the offices' own messages go.
+QString officeLogFile(const QString &cacheFolder);
 
 } // namespace tablornis

@@ -1,5 +1,6 @@
 #include "office_start.h"
 
+#include "office/office_leftovers.h"
 #include "office/uno_runtime.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -8,9 +9,12 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tablornis {
@@ -50,23 +54,50 @@ css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipe
     }
 }
 
-bool makeProfileTemplate(const QString &soffice, const QString &templateDir)
+bool terminateOffice(const QString &pipeName)
+{
+    try {
+        if (const auto context = resolvePipe(pipeName); context.is()) {
+            css::frame::Desktop::create(context)->terminate();
+            return true;
+        }
+    } catch (const css::uno::Exception &) {
+        // the bridge goes with the office
+    }
+    return false;
+}
+
+int openOfficeLog(const QString &logFile)
+{
+    if (logFile.isEmpty())
+        return -1;
+    const QByteArray path = QFile::encodeName(logFile);
+    // A log that has grown large starts afresh.
+    struct stat status = {};
+    const int truncate = ::stat(path.constData(), &status) == 0 && status.st_size > 1024 * 1024 ? O_TRUNC : 0;
+    return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | truncate, 0600);
+}
+
+bool makeProfileTemplate(const QString &soffice, const QString &templateDir, const QString &logFile)
 {
     const QString building = templateDir + QStringLiteral(".new");
     QDir(building).removeRecursively();
+    QDir().mkpath(officeTempDir(building));
     const QString pipe = QStringLiteral("tablornis-%1-%2-profile").arg(getuid()).arg(getpid());
     QProcess office;
-    office.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    office.setStandardOutputFile(QProcess::nullDevice());
+    office.setEnvironment(officeEnvironment(building));
+    if (const int log = openOfficeLog(logFile); log >= 0) {
+        ::close(log);
+        office.setStandardOutputFile(logFile, QIODevice::Append);
+        office.setStandardErrorFile(logFile, QIODevice::Append);
+    } else {
+        office.setStandardOutputFile(QProcess::nullDevice());
+        office.setStandardErrorFile(QProcess::nullDevice());
+    }
     office.start(soffice, officeArguments(building, pipe));
     bool answered = false;
     for (const QDeadlineTimer bound(60000); !bound.hasExpired() && office.state() != QProcess::NotRunning;) {
-        if (const auto context = resolvePipe(pipe); context.is()) {
-            try {
-                css::frame::Desktop::create(context)->terminate();
-            } catch (const css::uno::RuntimeException &) {
-                // the bridge goes with the office
-            }
+        if (terminateOffice(pipe)) {
             answered = true;
             break;
         }
@@ -77,6 +108,8 @@ bool makeProfileTemplate(const QString &soffice, const QString &templateDir)
         office.waitForFinished();
         answered = false;
     }
+    removeOfficeSockets(pipe, building);
+    QDir(officeTempDir(building)).removeRecursively();
     if (answered && QDir().rename(building, templateDir))
         return true;
     QDir(building).removeRecursively();

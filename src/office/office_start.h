@@ -19,6 +19,11 @@ css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipe
 // answer and an orderly end, so that it holds everything a later start would
 // otherwise make again. It is made in a folder of its own and renamed into
 // place, so a copy never sees half of one.
-bool makeProfileTemplate(const QString &soffice, const QString &templateDir);
+// Its messages go to the log file (none: dropped).
+bool makeProfileTemplate(const QString &soffice, const QString &templateDir, const QString &logFile);
+// Asks the office answering on the pipe to end in order; false when none answered.
+bool terminateOffice(const QString &pipeName);
+// The office log, opened for appending (close-on-exec); -1 when it cannot be.
+int openOfficeLog(const QString &logFile);
 
 } // namespace tablornis

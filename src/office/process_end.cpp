@@ -1,6 +1,7 @@
 #include "process_end.h"
 
 #include "office/office_process.h"
+#include "office/office_setup.h"
 
 #include <unistd.h>
 
@@ -8,7 +9,8 @@ namespace tablornis {
 
 void ProcessEnd::endProgram()
 {
-    m_office.end();
+    m_office.endInOrder();
+    removeTemporaryCache();
     _exit(0);
 }
 

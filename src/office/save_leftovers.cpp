@@ -1,6 +1,8 @@
 #include "save_leftovers.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
 
 namespace tablornis {
 
@@ -16,6 +18,21 @@ void SaveLeftovers::removeNew() const
     QDir folder(m_folder);
     for (const QString &name : current())
         if (!m_before.contains(name))
+            folder.remove(name);
+}
+
+void SaveLeftovers::removeNewUnheld() const
+{
+    QSet<QString> held;
+    const QDir processes(QStringLiteral("/proc"));
+    for (const QString &process : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir fds(processes.filePath(process) + QStringLiteral("/fd"));
+        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot))
+            held << QFile::symLinkTarget(fds.filePath(fd));
+    }
+    QDir folder(m_folder);
+    for (const QString &name : current())
+        if (!m_before.contains(name) && !held.contains(folder.absoluteFilePath(name)))
             folder.remove(name);
 }
 

@@ -14,6 +14,9 @@ public:
     explicit SaveLeftovers(QString folder);
     // Removes the ones that appeared since.
     void removeNew() const;
+    // Removes the ones that appeared since and that no process holds open:
+    // an office that still writes one (another job's) keeps it.
+    void removeNewUnheld() const;
 
 private:
     QStringList current() const;

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -12,13 +13,23 @@ namespace tablornis {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+std::atomic<void (*)()> secondSignalAction{nullptr};
+std::atomic_int signalsSeen{0};
 
-extern "C" void noteSignal(int)
+extern "C" void noteSignal(int signalNumber)
 {
     // Only async-signal-safe calls here; the event loop does the rest.
     const int savedErrno = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    if (++signalsSeen == 1) {
+        [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    } else {
+        // The end already under way is hurried, and the next signal ends the
+        // process at once.
+        if (const auto action = secondSignalAction.load())
+            action();
+        ::signal(signalNumber, SIG_DFL);
+    }
     errno = savedErrno;
 }
 
@@ -34,10 +45,15 @@ void endProgramOnSignals(ProgramEnd &programEnd, QObject *context)
 
     struct sigaction action = {};
     action.sa_handler = noteSignal;
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
         sigaction(signalNumber, &action, nullptr);
+}
+
+void onSecondSignal(void (*action)())
+{
+    secondSignalAction = action;
 }
 
 } // namespace tablornis

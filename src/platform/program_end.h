@@ -14,7 +14,11 @@ public:
 
 // Makes a termination signal (TERM, INT, HUP, QUIT) end the program through
 // programEnd on the event loop of context's thread, so that a killed program
-// leaves no office behind. A second signal ends the process at once.
+// leaves no office behind. A second signal runs the action given to
+// onSecondSignal, which hurries the end; a third ends the process at once.
 void endProgramOnSignals(ProgramEnd &programEnd, QObject *context);
+// The action of a second signal; it runs in the signal handler, so it must
+// be async-signal-safe.
+void onSecondSignal(void (*action)());
 
 } // namespace tablornis

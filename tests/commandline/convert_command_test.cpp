@@ -1,12 +1,6 @@
-#include "support/office_fixture.h"
-#include "support/workbooks.h"
+#include "commandline/command_fixture.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <map>
@@ -18,105 +12,11 @@ using namespace tablornis::testing;
 
 namespace {
 
-using Grid = std::vector<std::vector<QString>>;
-
-struct Finished {
-    int status = -1;
-    QString errors; // standard error
-    QString output; // standard output
-};
-
-// The program itself, run on the command line with a cache folder of its own,
-// where its offices' profiles live, and its own temporary folder.
-class ConvertCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(tmp());
-    }
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-    QString tmp() const { return path(QStringLiteral("tmp")); }
-    // Shared by the tests, so that the prepared office profile is made once.
-    static QString cache() { return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/command"); }
-
-    void start(QProcess &process, const QStringList &arguments) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), tmp());
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache());
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir.path());
-        process.setReadChannel(QProcess::StandardError);
-        process.start(QStringLiteral(TABLORNIS_PROGRAM), QStringList{QStringLiteral("--convert")} + arguments);
-        ASSERT_TRUE(process.waitForStarted());
-    }
-
-    Finished run(const QStringList &arguments) const
-    {
-        QProcess process;
-        start(process, arguments);
-        EXPECT_TRUE(process.waitForFinished(600000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
-                QString::fromUtf8(process.readAllStandardOutput())};
-    }
-
-    QString workbook(const QString &name, const std::vector<SheetData> &sheets) const
-    {
-        QDir().mkpath(QFileInfo(path(name)).path());
-        writeWorkbook(sharedOfficeContext(), path(name), sheets);
-        return path(name);
-    }
-
-    QString folder(const QString &name) const
-    {
-        QDir().mkpath(path(name));
-        return path(name);
-    }
-
-    // The program's offices that still run: their profiles are in its cache folder.
-    static QStringList officesRunning()
-    {
-        QStringList found;
-        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
-            if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(cache().toUtf8()))
-                found << entry;
-        }
-        return found;
-    }
-
-    // What the program's offices left: profiles, and temporary files.
-    QStringList profilesAndTemporaryFiles() const
-    {
-        const QString profiles = cache() + QStringLiteral("/Kestrafel/Tablornis/offices");
-        return QDir(profiles).entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-            + QDir(tmp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
-
-    QTemporaryDir dir;
-};
-
-QStringList documents(const QString &folder)
+QStringList prefixed(QStringList names, const QString &prefix)
 {
-    return QDir(folder).entryList({QStringLiteral("*.odt")}, QDir::Files, QDir::Name);
-}
-
-// Files the office leaves behind when it is ended while it holds a document.
-QStringList lockAndTemporaryFiles(const QString &root)
-{
-    QStringList found;
-    QDirIterator it(root, {QStringLiteral(".~lock.*#"), QStringLiteral("lu*.tmp")}, QDir::Files | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
-}
-
-SheetData sheet(const char *name, std::vector<std::pair<QString, QString>> cells)
-{
-    return {QString::fromUtf8(name), std::move(cells)};
+    for (QString &name : names)
+        name.prepend(prefix);
+    return names;
 }
 
 TEST_F(ConvertCommandTest, AFolderAndTwoFilesGiveTheSameDocumentsWithOneJobAndWithThree)
@@ -130,7 +30,7 @@ TEST_F(ConvertCommandTest, AFolderAndTwoFilesGiveTheSameDocumentsWithOneJobAndWi
     const QString e = workbook(QStringLiteral("e.xlsx"), {sheet("E", {{"A1", "e1"}, {"C2", "e2"}})});
 
     const std::map<QString, std::pair<QString, QString>> expected{
-        {"a_First.odt", {"books/a.ods", "First"}}, {"b_Only.odt", {"books/sub/b.ods", "Only"}},
+        {"a_First.odt", {"books/a.ods", "First"}}, {"sub/b_Only.odt", {"books/sub/b.ods", "Only"}},
         {"d #2_S.odt", {"my data/d #2.ods", "S"}}, {"d #2_T.odt", {"my data/d #2.ods", "T"}},
         {"e_E.odt", {"e.xlsx", "E"}}};
     std::map<QString, QStringList> sets;
@@ -140,7 +40,8 @@ TEST_F(ConvertCommandTest, AFolderAndTwoFilesGiveTheSameDocumentsWithOneJobAndWi
         EXPECT_EQ(finished.status, 0) << qPrintable(finished.errors);
         EXPECT_TRUE(finished.errors.contains(QStringLiteral("] books/sub/b.ods: 1 document\n"))) << qPrintable(finished.errors);
         EXPECT_TRUE(finished.errors.contains(QStringLiteral("Done in "))) << qPrintable(finished.errors);
-        sets[jobs] = documents(out);
+        // The folder's subfolders are kept.
+        sets[jobs] = documents(out) + prefixed(documents(out + QStringLiteral("/sub")), QStringLiteral("sub/"));
         for (const auto &[document, source] : expected) {
             const auto sheets = readWorkbook(sharedOfficeContext(), path(source.first));
             const auto sheetTexts = std::find_if(sheets.begin(), sheets.end(),
@@ -154,6 +55,7 @@ TEST_F(ConvertCommandTest, AFolderAndTwoFilesGiveTheSameDocumentsWithOneJobAndWi
     QStringList names;
     for (const auto &entry : expected)
         names << entry.first;
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.contains('/') < b.contains('/') || (a.contains('/') == b.contains('/') && a < b); });
     EXPECT_EQ(sets["1"], names);
     EXPECT_EQ(sets["3"], names);
     EXPECT_TRUE(lockAndTemporaryFiles(dir.path()).isEmpty());
@@ -176,7 +78,7 @@ TEST_F(ConvertCommandTest, AListWithOneBadFileExitsWithOneAndConvertsTheGoodOnes
     EXPECT_EQ(finished.status, 1) << qPrintable(finished.errors);
     EXPECT_EQ(documents(out), (QStringList{"good1_S.odt", "good2_S.odt"}));
     // Each failure in plain words on a line of its own, naming its file.
-    EXPECT_TRUE(finished.errors.contains(QStringLiteral("] failed: \"%1\": the file is not a spreadsheet. (step 132)\n").arg(bad)))
+    EXPECT_TRUE(finished.errors.contains(QStringLiteral("] failed: \"%1\": the file is not a spreadsheet.\n").arg(bad)))
         << qPrintable(finished.errors);
     EXPECT_TRUE(finished.errors.contains(QStringLiteral("] failed: \"%1\": the file does not exist.").arg(path("missing.ods"))))
         << qPrintable(finished.errors);

@@ -153,6 +153,28 @@ TEST_F(ConversionRunTest, BesideTheSourcesAnEmptyOutputFolderDoesNotMatter)
     EXPECT_TRUE(reporter.reports.empty());
 }
 
+TEST_F(ConversionRunTest, AFileListedTwiceIsConvertedOnceAndASecondFileOfTheSameNameIsNotStoredOverTheFirst)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("a")));
+    QDir().mkpath(dir.filePath(QStringLiteral("b")));
+    const QString book = goodWorkbook(QStringLiteral("a/book.ods"));
+    writeWorkbook(sharedOfficeContext(), dir.filePath(QStringLiteral("b/book.ods")),
+                  {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("from b")}}}});
+    window.items = {book, dir.filePath(QStringLiteral("a/../a/book.ods")), dir.filePath(QStringLiteral("b/book.ods"))};
+    run.PushButton2_Click();
+
+    EXPECT_EQ(outputs(), QStringList{"book_S.odt"});
+    EXPECT_EQ(readTextDocument(sharedOfficeContext(), dir.filePath(QStringLiteral("out/book_S.odt"))).firstTable.back().back(),
+              QStringLiteral("x"));
+    ASSERT_EQ(reporter.reports.size(), 1u);
+    EXPECT_EQ(reporter.reports[0].line, 194);
+    EXPECT_EQ(reporter.reports[0].description,
+              QStringLiteral("Sheet \"S\" of \"%1\": not stored, since Sheet \"S\" of \"%2\" gives the same document, "
+                             "\"%3\", in this run.")
+                  .arg(dir.filePath(QStringLiteral("b/book.ods")), book, dir.filePath(QStringLiteral("out/book_S.odt"))));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 2 files.\r\n1 file had failures.")});
+}
+
 TEST_F(ConversionRunTest, ASecondClickDuringARunDoesNothingAndChangesWhileItYieldsApply)
 {
     const QString first = goodWorkbook(QStringLiteral("first.ods"));

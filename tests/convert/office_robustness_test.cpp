@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -43,14 +44,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// One cell repeated over a billion rows: the office loads it for ever.
-const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:body><office:spreadsheet><table:table table:name="S">
-<table:table-row table:number-rows-repeated="999999999"><table:table-cell table:number-columns-repeated="16384" office:value-type="string"><text:p>x</text:p></table:table-cell></table:table-row>
-</table:table></office:spreadsheet></office:body></office:document>
-)";
 
 class OfficeRobustnessTest : public TransferFixture {
 protected:
@@ -115,7 +108,8 @@ TEST_F(OfficeRobustnessTest, FilesTheOfficeCannotReadAreReportedAtTheirStepsAndT
         {QStringLiteral("picture.png"), notOpened},
         {QStringLiteral("notes.txt"), {132}}, // opens, but as a text document
         {QStringLiteral("folder.ods"), {124, 128, 130, 132, 206}},
-        {QStringLiteral("empty.ods"), {}}, // the office opens it as a new, blank workbook
+        // The office would open it as a new, blank workbook: it is refused before.
+        {QStringLiteral("empty.ods"), notOpened},
     };
     QStringList files;
     std::map<QString, Fingerprint> before;
@@ -130,6 +124,11 @@ TEST_F(OfficeRobustnessTest, FilesTheOfficeCannotReadAreReportedAtTheirStepsAndT
 
     for (const auto &[name, steps] : cases)
         EXPECT_EQ(stepsFor(path(name)), steps) << qPrintable(name);
+    const auto empty = std::find_if(reporter.reports.begin(), reporter.reports.end(),
+                                    [&](const Report &report) { return report.location == path(QStringLiteral("empty.ods")); });
+    ASSERT_NE(empty, reporter.reports.end());
+    EXPECT_EQ(empty->description,
+              QStringLiteral("\"%1\": the file is empty (0 bytes), so it holds no spreadsheet.").arg(path(QStringLiteral("empty.ods"))));
     EXPECT_TRUE(stepsFor(good).empty());
     EXPECT_EQ(outputs(), QStringList{"good_S.odt"});
     EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));

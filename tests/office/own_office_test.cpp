@@ -1,4 +1,5 @@
 #include "convert/conversion_run.h"
+#include "office/office_leftovers.h"
 #include "office/office_process.h"
 #include "office/uno_runtime.h"
 #include "support/collecting_reporter.h"
@@ -100,6 +101,24 @@ QStringList profilesOf(qint64 copy)
     return QDir(cacheFolder() + QStringLiteral("/offices")).entryList({QStringLiteral("%1-*").arg(copy)}, QDir::Dirs);
 }
 
+// The pipes in /tmp of the offices that the copy started (it numbers them from 0).
+QStringList pipesOf(qint64 copy)
+{
+    QStringList found;
+    const QString pipeNames = QStringLiteral("tablornis-%1-%2-").arg(getuid()).arg(copy);
+    for (const QString &entry : QDir(QStringLiteral("/tmp")).entryList(QDir::System | QDir::AllEntries))
+        if (entry.contains(pipeNames))
+            found << entry;
+    for (int serial = 0; serial < 4; ++serial) {
+        const QString instance = QStringLiteral("%1-%2").arg(copy).arg(serial);
+        for (const QString &socket : officeSockets(QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance),
+                                                   cacheFolder() + QStringLiteral("/offices/") + instance))
+            if (QFileInfo::exists(socket))
+                found << socket;
+    }
+    return found;
+}
+
 class OwnOfficeTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -168,11 +187,15 @@ TEST_F(OwnOfficeTest, TwoCopiesAtOnceEachGetTheirOwnCellsAndEndingAThirdDisturbs
     ASSERT_TRUE(copyC->waitForFinished(30000));
     EXPECT_TRUE(officeGone(endedCopy));
     EXPECT_TRUE(profilesOf(endedCopy).isEmpty());
+    EXPECT_TRUE(pipesOf(endedCopy).isEmpty()) << qPrintable(pipesOf(endedCopy).join(' '));
 
     for (auto *copy : {copyA.get(), copyB.get()}) {
         ASSERT_TRUE(copy->waitForFinished(300000));
         EXPECT_EQ(copy->exitCode(), 0);
         EXPECT_EQ(QString::fromUtf8(copy->readAllStandardOutput()).count(QStringLiteral("documents 6")), 1);
+        // Its office's temporary files lived in its profile.
+        EXPECT_TRUE(profilesOf(copy->processId()).isEmpty());
+        EXPECT_TRUE(pipesOf(copy->processId()).isEmpty()) << qPrintable(pipesOf(copy->processId()).join(' '));
     }
     expectEveryDocumentHoldsItsOwnSheet(QStringLiteral("a"), 3);
     expectEveryDocumentHoldsItsOwnSheet(QStringLiteral("b"), 3);
@@ -200,6 +223,7 @@ TEST_F(OwnOfficeTest, EndingTheProgramWhileAnOfficeCallIsPendingEndsItAndItsOffi
         EXPECT_TRUE(QString::fromUtf8(probe.readAllStandardOutput()).startsWith(QStringLiteral("office ")));
         EXPECT_TRUE(officeGone(probe.processId()));
         EXPECT_TRUE(profilesOf(probe.processId()).isEmpty());
+        EXPECT_TRUE(pipesOf(probe.processId()).isEmpty()) << qPrintable(pipesOf(probe.processId()).join(' '));
         EXPECT_TRUE(lockFilesIn(dir.filePath(QStringLiteral("e"))).isEmpty());
         EXPECT_TRUE(lockFilesIn(outFolder(QStringLiteral("e"))).isEmpty());
     }

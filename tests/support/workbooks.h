@@ -2,6 +2,7 @@
 
 #include <com/sun/star/uno/XComponentContext.hpp>
 
+#include <QByteArray>
 #include <QString>
 
 #include <set>
@@ -44,5 +45,13 @@ struct TextDocumentContent {
 };
 TextDocumentContent readTextDocument(const css::uno::Reference<css::uno::XComponentContext> &office,
                                      const QString &path);
+
+// One cell repeated over a billion rows: the office loads it for ever.
+inline const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet><table:table table:name="S">
+<table:table-row table:number-rows-repeated="999999999"><table:table-cell table:number-columns-repeated="16384" office:value-type="string"><text:p>x</text:p></table:table-cell></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document>
+)";
 
 } // namespace tablornis::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace tablornis {
+
+// The sockets an office makes for its pipes: the one it accepts our
+// connection on, and the one it uses to find another office on the same
+// profile. An office ended in order removes them; a killed one leaves them.
+QStringList officeSockets(const QString &pipeName, const QString &profileDir);
+// Removes the office's sockets that are still there; call once it has ended.
+void removeOfficeSockets(const QString &pipeName, const QString &profileDir);
+
+// The office's own temporary folder: inside its profile, so that it goes
+// with the profile, whatever ended the office.
+QString officeTempDir(const QString &profileDir);
+
+// The environment of a started office: ours, with its temporary folder, and
+// with a UTF-8 locale when ours is not one, so that names outside ASCII are
+// read and written as they are.
+QStringList officeEnvironment(const QString &profileDir);
+
+// Offices that are running now, by process group, so that a second
+// termination signal can end them at once. The last call is
+// async-signal-safe.
+void noteOfficeGroup(pid_t group);
+void forgetOfficeGroup(pid_t group);
+void killOfficeGroups();
+
+} // namespace tablornis
