@@ -1,9 +1,12 @@
 #include "plain_reports.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -38,6 +41,30 @@ QString unfitSource(const QString &path)
     if (!canAccess(path, R_OK))
         return QStringLiteral("the file cannot be read; you do not have permission to read it.");
     return {};
+}
+
+QString folderWriteProblem(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return {};
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".tablornis-probe-XXXXXX")));
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        ::unlink(name.constData());
+        return {};
+    }
+    const int error = errno;
+    QString why;
+    if (error == EACCES || error == EPERM)
+        why = QStringLiteral("you do not have permission to write in it");
+    else if (error == EROFS)
+        why = QStringLiteral("it lies on a disk that cannot be written");
+    else if (error == ENOSPC || error == EDQUOT)
+        why = QStringLiteral("the disk is full");
+    else
+        why = QStringLiteral("it cannot be written");
+    return QStringLiteral("no document can be stored in the folder %1: %2.").arg(quoted(QDir::toNativeSeparators(folder)), why);
 }
 
 QString officeTrouble(int line)

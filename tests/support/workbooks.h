@@ -45,4 +45,7 @@ struct TextDocumentContent {
 TextDocumentContent readTextDocument(const css::uno::Reference<css::uno::XComponentContext> &office,
                                      const QString &path);
 
+// The documents the office holds open.
+int openDocumentCount(const css::uno::Reference<css::uno::XComponentContext> &office);
+
 } // namespace tablornis::testing
