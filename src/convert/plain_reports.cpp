@@ -43,7 +43,7 @@ QString unfitSource(const QString &path)
     return {};
 }
 
-QString folderWriteProblem(const QString &folder)
+QString folderWriteReason(const QString &folder)
 {
     if (!QFileInfo(folder).isDir())
         return {};
@@ -54,16 +54,25 @@ QString folderWriteProblem(const QString &folder)
         ::unlink(name.constData());
         return {};
     }
-    const int error = errno;
-    QString why;
-    if (error == EACCES || error == EPERM)
-        why = QStringLiteral("you do not have permission to write in it");
-    else if (error == EROFS)
-        why = QStringLiteral("it lies on a disk that cannot be written");
-    else if (error == ENOSPC || error == EDQUOT)
-        why = QStringLiteral("the disk is full");
-    else
-        why = QStringLiteral("it cannot be written");
+    switch (errno) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("you do not have permission to write in it");
+    case EROFS:
+        return QStringLiteral("it lies on a disk that cannot be written");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    default:
+        return QStringLiteral("it cannot be written");
+    }
+}
+
+QString folderWriteProblem(const QString &folder)
+{
+    const QString why = folderWriteReason(folder);
+    if (why.isEmpty())
+        return {};
     return QStringLiteral("no document can be stored in the folder %1: %2.").arg(quoted(QDir::toNativeSeparators(folder)), why);
 }
 

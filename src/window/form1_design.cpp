@@ -34,7 +34,8 @@ Form1::Form1(const Form1Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_windowServices{services.prompts, services.errors, services.settings, *this, services.programFolder},
+      m_settings(services.settings, services.prompts, UserSettingsStore::fileName()),
+      m_windowServices{services.prompts, services.errors, m_settings, *this, services.programFolder},
       ListView1(control(new FileListView(m_windowServices, this), "ListView1", 120, 120, 7800, 2535)),
       ProgressBar1(control(new ProgressBar(this), "ProgressBar1", 120, 7630, 7800, 405)),
       PushButton1(control(new QPushButton(QStringLiteral("Add Calc File(s)"), this), "PushButton1", 120, 2750, 3840, 405)),
@@ -57,7 +58,8 @@ Form1::Form1(const Form1Services &services, QWidget *parent)
       Option5(control(new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame3), "Option5",
                       240, 1410, 3615, 255)),
       m_listActions(*ListView1, m_windowServices),
-      m_run({*this, *this, *this, services.prompts, services.errors, services.office})
+      m_run({*this, *this, *this, services.prompts, services.errors, services.office}),
+      m_runControls(*this, {PushButton2, PushButton8}, services.prompts, [this] { m_run.stopAfterCurrentSheet(); })
 {
     setDesignProperties();
     connectHandlers();

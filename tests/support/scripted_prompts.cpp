@@ -40,6 +40,8 @@ ScriptedPrompts &ScriptedPrompts::answerFolder(const QString &folder)
 Answer ScriptedPrompts::message(const QString &text, const QString &caption, Buttons buttons, Icon icon)
 {
     shown.push_back({ShownPrompt::Kind::Message, text, caption, buttons, icon, {}});
+    if (onMessage)
+        onMessage(shown.back());
     return takeOr(m_answers, buttons == Buttons::Ok ? Answer::Ok : Answer::No);
 }
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tablornis::testing {
@@ -36,6 +37,8 @@ public:
     void openUrl(const QUrl &url) override;
 
     std::vector<ShownPrompt> shown;
+    // Runs as each message box is shown, before it is answered.
+    std::function<void(const ShownPrompt &)> onMessage;
     std::vector<QUrl> openedUrls;
     // The texts of the message boxes shown, in order.
     QStringList messages() const;
