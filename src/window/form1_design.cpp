@@ -54,7 +54,8 @@ Form1::Form1(const Form1Services &services, QWidget *parent)
                       3615, 255)),
       Frame4(control(new QGroupBox(Frame3), "Frame4", 480, 510, 6840, 810)),
       Text1(control(new QLineEdit(Frame4), "Text1", 240, 270, 5670, 345)),
-      PushButton3(control(new QPushButton(QStringLiteral("..."), Frame4), "PushButton3", 6000, 300, 600, 345)),
+      // On the field's line, not 2 pixels below it.
+      PushButton3(control(new QPushButton(QStringLiteral("..."), Frame4), "PushButton3", 6000, 270, 600, 345)),
       Option5(control(new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame3), "Option5",
                       240, 1410, 3615, 255)),
       m_listActions(*ListView1, m_windowServices),
@@ -79,11 +80,14 @@ void Form1::setDesignProperties()
     setPalette(white);
     setAutoFillBackground(true);
 
-    ListView1->horizontalHeader()->setStretchLastSection(false); // the column keeps the width it is given
+    // The one column reaches the list's right edge, and so does a selected
+    // row; it can still be widened past it to show a long path whole.
+    ListView1->horizontalHeader()->setStretchLastSection(true);
     ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
                                          "right and out of window to reveal full names."));
     Option1->setChecked(true);
     Option4->setChecked(true);
+    Option4->raise(); // its lower edge, and so its focus mark, reaches over the folder's frame
 
     // What a screen reader says where a control shows no words of its own.
     Frame4->setAccessibleName(QStringLiteral("Output folder"));
@@ -91,9 +95,10 @@ void Form1::setDesignProperties()
     PushButton3->setAccessibleName(QStringLiteral("Browse for output folder"));
     ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
 
-    QWidget *const tabOrder[] = {ListView1, ProgressBar1, PushButton1, PushButton4, PushButton2, PushButton8,
-                                 PushButton9, Frame2, Option1, Option2, Option3, Frame3, Frame4,
-                                 Text1, PushButton3, Option4, Option5};
+    // Tab follows the reading order: the list, its buttons row by row, the
+    // formatting options, the output options with their field, and the start.
+    QWidget *const tabOrder[] = {ListView1, PushButton1, PushButton4, PushButton8, PushButton9, Option1, Option2,
+                                 Option3, Option4, Text1, PushButton3, Option5, PushButton2, ProgressBar1};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
