@@ -63,9 +63,10 @@ QString ScriptedPrompts::pickFolder(const QString &title, const QString &startFo
     return takeOr(m_folders, QString());
 }
 
-void ScriptedPrompts::openUrl(const QUrl &url)
+bool ScriptedPrompts::openUrl(const QUrl &url)
 {
     openedUrls.push_back(url);
+    return openUrlWorks;
 }
 
 QStringList ScriptedPrompts::messages() const
