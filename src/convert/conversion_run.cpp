@@ -60,7 +60,7 @@ void ConversionRun::message(const QString &text)
 QString ConversionRun::outputFolderProblem() const
 {
     const ConversionOptions options = m.options.options();
-    return options.option5 ? QString() : folderWriteProblem(options.text1);
+    return options.option4 ? folderWriteProblem(options.text1) : QString();
 }
 
 void ConversionRun::PushButton2_Click()
