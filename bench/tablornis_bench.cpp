@@ -67,7 +67,7 @@ public:
     QString input(const QString &, const QString &, const QString &) override { return {}; }
     OpenFilesResult openFiles(const OpenFilesRequest &) override { return {}; }
     QString pickFolder(const QString &, const QString &) override { return {}; }
-    void openUrl(const QUrl &) override {}
+    bool openUrl(const QUrl &) override { return true; }
 };
 
 int usage()

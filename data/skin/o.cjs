@@ -33,8 +33,10 @@ QPushButton:pressed {
     border-color: #2a5fc0;
 }
 
+/* the focus mark: a thick dark-blue ring and a tint, on every control that takes the keyboard */
 QPushButton:focus {
-    border-color: #3b74d8;
+    background: #e3ecfc;
+    border: 2px solid #1f55b8;
 }
 
 QPushButton:disabled {
@@ -56,6 +58,11 @@ QPushButton#PushButton2:hover {
 
 QPushButton#PushButton2:pressed {
     background: #1a4fb0;
+}
+
+QPushButton#PushButton2:focus {
+    border: 3px solid #0b1f4d;
+    text-decoration: underline;
 }
 
 QPushButton#PushButton3 {
@@ -94,6 +101,13 @@ QGroupBox#Frame4:disabled {
 QRadioButton, QCheckBox, QLabel {
     background: transparent;
     color: #1f2933;
+}
+
+QRadioButton:focus, QCheckBox:focus {
+    background: #e3ecfc;
+    border: 1px solid #1f55b8;
+    border-radius: 4px;
+    color: #13306b;
 }
 
 QRadioButton:disabled, QCheckBox:disabled, QLabel:disabled {
@@ -141,7 +155,8 @@ QLineEdit {
 }
 
 QLineEdit:focus {
-    border-color: #3b74d8;
+    border: 2px solid #1f55b8;
+    padding: 0px 4px;
 }
 
 QLineEdit:disabled {
@@ -152,7 +167,7 @@ QLineEdit:disabled {
 
 /* the list of files */
 
-QTreeView, QListView {
+QTableView, QTreeView, QListView {
     background: #ffffff;
     alternate-background-color: #f7f9fb;
     color: #1f2933;
@@ -160,6 +175,10 @@ QTreeView, QListView {
     border-radius: 6px;
     selection-background-color: #d6e4fc;
     selection-color: #13306b;
+}
+
+QTableView:focus, QTreeView:focus, QListView:focus {
+    border: 2px solid #1f55b8;
 }
 
 QHeaderView {
@@ -171,6 +190,7 @@ QHeaderView {
 }
 
 QHeaderView::section {
+    font-weight: bold;
     background: #f3f5f8;
     color: #2f3d4c;
     border: none;

@@ -2,6 +2,7 @@
 
 #include "platform/path_helpers.h"
 #include "platform/app_title.h"
+#include "convert/plain_reports.h"
 #include "convert/run_outputs.h"
 #include "convert/sheet_transfer.h"
 #include "platform/wait_seconds.h"
@@ -32,25 +33,36 @@ public:
         m_shown.report(where, description, line);
     }
     int reports = 0;
-    int files = 0;
-    int filesWithFailures = 0;
-    int documents = 0;
+    Counts counts;
 
 private:
     ErrorReporter &m_shown;
 };
 
-QString ConversionRun::closingMessage(int files, int filesWithFailures, int documents)
+QString ConversionRun::closingMessage(bool stopped, const Counts &counts)
 {
-    const QString failures = filesWithFailures == 0 ? QStringLiteral("No file had failures.")
-                                                    : counted(filesWithFailures, "file", "files") + QStringLiteral(" had failures.");
-    return QStringLiteral("Done.\r\n\r\n") + counted(documents, "document", "documents") + QStringLiteral(" written from ")
-        + counted(files, "file", "files") + QStringLiteral(".\r\n") + failures;
+    QString text = stopped ? QStringLiteral("Stopped.") : QStringLiteral("Done.");
+    text += QStringLiteral("\r\n\r\n") + counted(counts.documents, "document", "documents") + QStringLiteral(" written from ")
+        + counted(counts.files, "file", "files") + QStringLiteral(".\r\n");
+    if (counts.sheetsSkipped > 0)
+        text += counted(counts.sheetsSkipped, "sheet", "sheets")
+            + (counts.sheetsSkipped == 1 ? QStringLiteral(" had nothing beyond A1:B2 and was skipped.\r\n")
+                                         : QStringLiteral(" had nothing beyond A1:B2 and were skipped.\r\n"));
+    text += counts.filesWithFailures == 0
+        ? QStringLiteral("No file had failures.")
+        : counted(counts.filesWithFailures, "file", "files") + QStringLiteral(" had failures.");
+    return text;
 }
 
 void ConversionRun::message(const QString &text)
 {
     m.prompts.message(text, AppTitle(), Buttons::Ok, Icon::None);
+}
+
+QString ConversionRun::outputFolderProblem() const
+{
+    const ConversionOptions options = m.options.options();
+    return options.option4 ? folderWriteProblem(options.text1) : QString();
 }
 
 void ConversionRun::PushButton2_Click()
@@ -59,17 +71,30 @@ void ConversionRun::PushButton2_Click()
     Trap t(tally, location);
     if (t.leaveIf(100, [&] { return IsConverting; }))
         return;
-    t.step(102, [&] { IsConverting = true; });
+    t.step(102, [&] {
+        IsConverting = true;
+        m_stopRequested = false;
+    });
+    // A folder that exists but takes no document is refused like a missing
+    // one, before anything starts, rather than failing at every sheet.
+    QString folderProblem;
     if (t.test(104, [&] { return m.window.itemCount() == 0; })) {
         t.step(224, [&] { message(QStringLiteral("No files added.")); });
-    } else if (t.test(106, [&] { return FolderExists(m.options.options().text1) || m.options.options().option5; })) {
+    } else if (!t.test(106, [&] { return FolderExists(m.options.options().text1) || m.options.options().option5; })) {
+        t.step(222, [&] { message(QStringLiteral("Folder does not exist. Please select another folder.")); });
+    } else if (t.step(106, [&] { folderProblem = outputFolderProblem(); }) && !folderProblem.isEmpty()) {
+        t.step(222, [&] {
+            folderProblem[0] = folderProblem[0].toUpper();
+            message(folderProblem + QStringLiteral(" Please select another folder."));
+        });
+    } else {
+        m.window.showRunning(true);
         convertItems(t, tally);
         t.step(214, [&] { m.pointer.setPointer(Pointer::Default); });
+        m.window.showRunning(false);
         t.step(216, [&] { m.window.setProgressValue(0); });
         t.step(218, [&] { m.window.setProgressText(QStringLiteral("Progress Bar")); });
-        t.step(220, [&] { message(closingMessage(tally.files, tally.filesWithFailures, tally.documents)); });
-    } else {
-        t.step(222, [&] { message(QStringLiteral("Folder does not exist. Please select another folder.")); });
+        t.step(220, [&] { message(closingMessage(m_stopRequested, tally.counts)); });
     }
     t.step(226, [&] { IsConverting = false; });
 }
@@ -78,11 +103,12 @@ void ConversionRun::convertItems(Trap &t, Tally &tally)
 {
     SheetTransfer transfer(m.office, m.options, [](double seconds) { WaitSeconds(seconds); },
                            [] { QCoreApplication::processEvents(); });
+    transfer.stopBeforeNextSheet = [this] { return m_stopRequested; };
     int bound = 0;
     t.step(108, [&] { bound = m.window.itemCount(); });
     QString sourcePath;
     QSet<QString> converted;
-    for (int item = 1; item <= bound; ++item) {
+    for (int item = 1; item <= bound && !m_stopRequested; ++item) {
         // A position that is gone (the list was edited meanwhile) is skipped,
         // rather than converting the previous path again; so is a file the
         // list holds twice, whose documents are made already.
@@ -101,18 +127,21 @@ void ConversionRun::convertItems(Trap &t, Tally &tally)
             m.window.setProgressText(QStringLiteral("Processing: ") + GetFileNamePart(sourcePath));
         });
         t.step(116, [&] { QCoreApplication::processEvents(); });
+        if (m_stopRequested) // asked while the bar was shown: no file is begun
+            break;
         t.step(118, [&] { m.pointer.setPointer(Pointer::Busy); });
         const int before = transfer.documentsStored();
         const int reportsBefore = tally.reports;
         transfer.convertFile(t, sourcePath);
         t.step(210, [&] { m.pointer.setPointer(Pointer::Busy); });
-        ++tally.files;
-        tally.documents += transfer.documentsStored() - before;
+        ++tally.counts.files;
+        tally.counts.documents += transfer.documentsStored() - before;
         if (tally.reports > reportsBefore)
-            ++tally.filesWithFailures;
+            ++tally.counts.filesWithFailures;
         if (fileDone)
             fileDone(sourcePath, transfer.documentsStored() - before);
     }
+    tally.counts.sheetsSkipped = transfer.sheetsSkipped();
 }
 
 } // namespace tablornis

@@ -22,6 +22,10 @@ public:
     virtual QString itemText(int position) const = 0;
     virtual void setProgressValue(double value) = 0;
     virtual void setProgressText(const QString &text) = 0;
+    // From the first file to the end of the run: controls that would ignore
+    // input look so, and the user may ask the run to stop. A window without
+    // such controls has nothing to show.
+    virtual void showRunning(bool /*running*/) {}
 };
 
 // "Start Converting": the whole list through the office, one file after another.
@@ -39,21 +43,33 @@ public:
 
     void PushButton2_Click();
     bool isConverting() const { return IsConverting; }
+    // The run ends after the sheet in work: that file is closed, the
+    // documents stored so far stay, and no further file is begun.
+    void stopAfterCurrentSheet() { m_stopRequested = true; }
 
     // Called after each file with its path and the documents it gave.
     std::function<void(const QString &path, int documents)> fileDone;
 
-    // "Done." and what the run did: a run in which every file failed must
-    // not read as a success.
-    static QString closingMessage(int files, int filesWithFailures, int documents);
+    // What the run did, after "Done." or "Stopped.": a run in which every
+    // file failed must not read as a success, nor one that found nothing to take.
+    struct Counts {
+        int files = 0;
+        int filesWithFailures = 0;
+        int documents = 0;
+        int sheetsSkipped = 0;
+    };
+    static QString closingMessage(bool stopped, const Counts &counts);
 
 private:
     class Tally;
     void convertItems(Trap &trap, Tally &tally);
     void message(const QString &text);
+    // Why no document can be stored in the chosen output folder, or empty.
+    QString outputFolderProblem() const;
 
     Parts m;
     bool IsConverting = false;
+    bool m_stopRequested = false;
 };
 
 } // namespace tablornis

@@ -1,9 +1,12 @@
 #include "plain_reports.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -41,6 +44,39 @@ QString unfitSource(const QString &path)
     if (file.size() == 0)
         return QStringLiteral("the file is empty (0 bytes), so it holds no spreadsheet.");
     return {};
+}
+
+QString folderWriteReason(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return {};
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".tablornis-probe-XXXXXX")));
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        ::unlink(name.constData());
+        return {};
+    }
+    switch (errno) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("you do not have permission to write in it");
+    case EROFS:
+        return QStringLiteral("it lies on a disk that cannot be written");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    default:
+        return QStringLiteral("it cannot be written");
+    }
+}
+
+QString folderWriteProblem(const QString &folder)
+{
+    const QString why = folderWriteReason(folder);
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("no document can be stored in the folder %1: %2.").arg(quoted(QDir::toNativeSeparators(folder)), why);
 }
 
 QString officeTrouble(int line)

@@ -14,6 +14,13 @@ QString quoted(const QString &name);
 
 // Why a source cannot be loaded at all, or empty when it can be tried.
 QString unfitSource(const QString &path);
+// Why no file can be made in an existing folder ("you do not have permission
+// to write in it"), or empty when one can or the folder does not exist. The
+// folder is tried with a file made and removed at once, which root's
+// permissions, read-only disks and unchangeable folders all answer truly.
+QString folderWriteReason(const QString &folder);
+// The same as a report: no document can be stored in the folder, and why.
+QString folderWriteProblem(const QString &folder);
 // What the office could not do at a step, when it gave no reason we can put into words.
 QString officeTrouble(int line);
 // What follows when the office is replaced in the middle of a file.

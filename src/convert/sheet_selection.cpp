@@ -31,34 +31,34 @@ bool sameRange(const css::table::CellRangeAddress &a, const css::table::CellRang
 
 bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
 {
-    officeStep(t, 134, [&] {
+    sheetStep(t, 134, [&] {
         m_sheet = queried<css::sheet::XSpreadsheet>(sheetsOf(m_source)->getByIndex(sheetIndex), "the sheet is missing.");
         m_currentSheet = toQString(queried<css::container::XNamed>(m_sheet, "the sheet is missing.")->getName());
     });
-    officeStep(t, 136, [&] { m_range = required(m_sheet, "there is no sheet.")->getCellRangeByPosition(0, 0, 0, 0); });
-    officeStep(t, 138, [&] {
+    sheetStep(t, 136, [&] { m_range = required(m_sheet, "there is no sheet.")->getCellRangeByPosition(0, 0, 0, 0); });
+    sheetStep(t, 138, [&] {
         const auto cellRange = queried<css::sheet::XSheetCellRange>(m_range, "there is no cell range.");
         m_cursor = required(m_sheet, "there is no sheet.")->createCursorByRange(cellRange);
     });
-    officeStep(t, 140, [&] {
+    sheetStep(t, 140, [&] {
         queried<css::sheet::XUsedAreaCursor>(m_cursor, "there is no cursor.")->gotoEndOfUsedArea(false);
     });
-    officeStep(t, 142, [&] {
+    sheetStep(t, 142, [&] {
         m_endRow = queried<css::sheet::XCellRangeAddressable>(m_cursor, "there is no cursor.")->getRangeAddress().EndRow;
     });
-    officeStep(t, 144, [&] {
+    sheetStep(t, 144, [&] {
         m_endColumn =
             queried<css::sheet::XCellRangeAddressable>(m_cursor, "there is no cursor.")->getRangeAddress().EndColumn;
     });
     // Content wholly within A1:B2 counts as an empty sheet.
-    if (officeLost())
+    if (skipping())
         return false;
     if (!t.test(146, [&] { return m_endRow > 1 || m_endColumn > 1; })) {
         ++m_sheetsSkipped;
         return false;
     }
 
-    officeStep(t, 148, [&] {
+    sheetStep(t, 148, [&] {
         m_range = required(m_sheet, "there is no sheet.")->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
     });
     // A copy without the sheet's own cells selected would carry whatever was

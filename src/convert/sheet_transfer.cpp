@@ -62,8 +62,26 @@ void SheetTransfer::inOffice(int line, const std::function<void()> &call)
 
 void SheetTransfer::officeStep(Trap &t, int line, const std::function<void()> &call)
 {
-    if (!officeLost())
+    if (!skipping())
         t.step(line, [&] { inOffice(line, call); });
+}
+
+void SheetTransfer::fileStep(Trap &t, int line, const std::function<void()> &call)
+{
+    if (!skipping() && !t.step(line, [&] { inOffice(line, call); }))
+        m_fileFailed = true;
+}
+
+void SheetTransfer::sheetStep(Trap &t, int line, const std::function<void()> &call)
+{
+    if (!skipping() && !t.step(line, [&] { inOffice(line, call); }))
+        m_sheetFailed = true;
+}
+
+void SheetTransfer::closeStep(Trap &t, int line, const css::uno::Reference<css::lang::XComponent> &document)
+{
+    if (document.is() && !officeLost())
+        t.step(line, [&] { inOffice(line, [&] { closeDocument(document, "the document is not open."); }); });
 }
 
 QString SheetTransfer::sheetName()
@@ -76,29 +94,36 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
     m_sourcePath = sourcePath;
     m_currentSheet.clear();
     m_officeLost = false;
+    m_fileFailed = false;
+    m_sheetFailed = false;
     openSource(t);
 
     // Without a sheet count there is nothing to loop over: the file goes on to its closing steps.
     int lastSheetIndex = -1;
-    officeStep(t, 132, [&] { lastSheetIndex = sheetsOf(m_source)->getCount() - 1; });
+    fileStep(t, 132, [&] { lastSheetIndex = sheetsOf(m_source)->getCount() - 1; });
     for (int sheetIndex = 0; sheetIndex <= lastSheetIndex; ++sheetIndex) {
+        m_yield(); // input held back during the last sheet arrives here
+        if (stopBeforeNextSheet && stopBeforeNextSheet())
+            break;
         if (officeLost()) {
             // The office was replaced under the previous sheet: the file is
             // opened again on the fresh one, and the run goes on from here.
             m_currentSheet.clear();
             m_officeLost = false;
             openSource(t);
-            if (officeLost())
+            if (skipping())
                 break;
         }
+        m_sheetFailed = false;
         convertSheet(t, sheetIndex);
         closeScratch();
         m_currentSheet.clear();
     }
+    m_sheetFailed = false;
 
     t.step(202, [&] { m_yield(); });
     t.step(204, [&] { m_yield(); });
-    officeStep(t, 206, [&] { closeDocument(m_source, "the file is not open, so there is nothing to close."); });
+    closeStep(t, 206, m_source);
     t.step(208, [&] { m_source.clear(); });
     m_office.removeLeftoverLockFiles();
 }
@@ -107,17 +132,21 @@ void SheetTransfer::convertSheet(Trap &t, int sheetIndex)
 {
     if (!selectUsedArea(t, sheetIndex))
         return;
-    officeStep(t, 152, [&] { dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs); });
-    t.step(154, [&] { m_pause(0.5); });
-    officeStep(t, 156, [&] {
+    sheetStep(t, 152, [&] { dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs); });
+    if (!skipping())
+        t.step(154, [&] { m_pause(0.5); });
+    sheetStep(t, 156, [&] {
         m_writer = m_connection.desktop()->loadComponentFromURL("private:factory/swriter", "_blank", 0,
                                                                newDocumentLoadProperties(false));
     });
-    officeStep(t, 158, [&] { m_writerController = controllerOf(m_writer, "no text document could be created."); });
-    officeStep(t, 160, [&] { m_writerFrame = frameOf(m_writer, "no text document could be created."); });
-    paste(t);
-    storeDocument(t);
-    officeStep(t, 196, [&] { closeDocument(m_writer, "no text document could be created."); });
+    sheetStep(t, 158, [&] { m_writerController = controllerOf(m_writer, "no text document could be created."); });
+    sheetStep(t, 160, [&] { m_writerFrame = frameOf(m_writer, "no text document could be created."); });
+    // Without the copy or the document, a paste would bring the previous sheet's cells.
+    if (!skipping()) {
+        paste(t);
+        storeDocument(t);
+    }
+    closeStep(t, 196, m_writer);
     t.step(198, [&] { m_writer.clear(); });
 }
 

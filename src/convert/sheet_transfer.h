@@ -31,6 +31,9 @@ class Trap;
 // the fresh office and the transfer goes on with the next sheet: a bad sheet
 // costs that sheet only. Every report names the file, and the sheet where
 // one is concerned, in plain words.
+//
+// Each cause is reported once: when a file cannot be opened, or a sheet
+// cannot be taken, the steps that would only fail because of it are skipped.
 class SheetTransfer {
 public:
     using Pause = std::function<void(double seconds)>;
@@ -42,13 +45,18 @@ public:
     void convertFile(Trap &trap, const QString &sourcePath);
     // Documents stored so far in this run.
     int documentsStored() const { return m_documentsStored; }
-    // Sheets whose content lies wholly within A1:B2, so far in this run.
+    // Sheets passed over in this run because all they hold lies within A1:B2.
     int sheetsSkipped() const { return m_sheetsSkipped; }
     // The documents of a run that several transfers share (the jobs of a batch).
     void shareOutputs(std::shared_ptr<RunOutputs> outputs) { m_outputs = std::move(outputs); }
 
+    // Asked before each sheet, after a yield: true ends the file there, and
+    // it is closed as after its last sheet.
+    std::function<bool()> stopBeforeNextSheet;
+
 private:
     void openSource(Trap &trap);
+    void loadSource(); // step 124
     void convertSheet(Trap &trap, int sheetIndex);
     // Steps 134 to 150: the sheet's used area, selected for the copy; false
     // when there is nothing to copy or it could not be selected.
@@ -63,7 +71,17 @@ private:
     // A step that works with the office. Once the office was lost in this
     // file, the steps that would need it are skipped: the loss is reported.
     void officeStep(Trap &trap, int line, const std::function<void()> &call);
+    // An office step without which the file, or the sheet in work, cannot go
+    // on: once it failed, the steps that need it are skipped.
+    void fileStep(Trap &trap, int line, const std::function<void()> &call);
+    void sheetStep(Trap &trap, int line, const std::function<void()> &call);
+    // Closes a document that is open, whatever failed before.
+    void closeStep(Trap &trap, int line, const css::uno::Reference<css::lang::XComponent> &document);
     bool officeLost() const { return m_officeLost; }
+    // A failure that the steps to come depend on was reported.
+    bool skipping() const { return m_officeLost || m_fileFailed || m_sheetFailed; }
+    // Why the documents of this file cannot be stored, or empty.
+    QString unwritableOutput() const;
     // "Sheet "S" of "/path/book.ods"", or the quoted path before a sheet is in work.
     QString subject() const;
     QString sheetName(); // of the current sheet, safe in a file name
@@ -100,6 +118,8 @@ private:
     std::shared_ptr<RunOutputs> m_outputs = std::make_shared<RunOutputs>();
     // The office was replaced while this file was in work, and it was reported.
     bool m_officeLost = false;
+    bool m_fileFailed = false;  // the file could not be opened, and it was reported
+    bool m_sheetFailed = false; // the sheet in work could not be taken, and it was reported
 };
 
 // A sheet name made safe as part of a file name: no separator, no NUL.

@@ -10,37 +10,56 @@
 
 #include <rtl/ref.hxx>
 
+#include <QFileInfo>
+
 namespace tablornis {
 
 void SheetTransfer::openSource(Trap &t)
 {
-    officeStep(t, 120, [&] { m_connection.createServiceManager(); });
-    officeStep(t, 122, [&] { m_connection.createDesktop(); });
-    if (!officeLost())
-        t.step(124, [&] {
-            m_source.clear();
-            if (const QString unfit = unfitSource(m_sourcePath); !unfit.isEmpty())
-                throw Failure(quoted(m_sourcePath) + QStringLiteral(": ") + unfit);
-            const rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
-            inOffice(124, [&] {
-                try {
-                    m_source = m_connection.desktop()->loadComponentFromURL(
-                        toOUString(fileUrl(m_sourcePath)), "_blank", 0, sourceLoadProperties(interaction.get()));
-                } catch (const css::lang::IllegalArgumentException &) {
-                    throw Failure(QStringLiteral("the file is not a spreadsheet that LibreOffice can open."));
-                }
-            });
-            if (!m_source.is())
-                throw Failure(quoted(m_sourcePath) + QStringLiteral(": ")
-                              + (interaction->passwordAsked()
-                                     ? QStringLiteral("the file is password-protected.")
-                                     : QStringLiteral("LibreOffice could not open the file; it may be damaged.")));
-        });
-    officeStep(t, 126, [&] { m_connection.createDispatcher(); });
-    officeStep(t, 128, [&] {
+    fileStep(t, 120, [&] { m_connection.createServiceManager(); });
+    fileStep(t, 122, [&] { m_connection.createDesktop(); });
+    if (!skipping() && !t.step(124, [&] { loadSource(); }))
+        m_fileFailed = true;
+    fileStep(t, 126, [&] { m_connection.createDispatcher(); });
+    fileStep(t, 128, [&] {
         m_sourceController = controllerOf(m_source, "the file is not open, so there is nothing to convert.");
     });
-    officeStep(t, 130, [&] { m_sourceFrame = frameOf(m_source, "the file is not open, so there is nothing to convert."); });
+    fileStep(t, 130, [&] { m_sourceFrame = frameOf(m_source, "the file is not open, so there is nothing to convert."); });
+}
+
+void SheetTransfer::loadSource()
+{
+    m_source.clear();
+    QString unfit = unfitSource(m_sourcePath);
+    if (unfit.isEmpty())
+        unfit = unwritableOutput();
+    if (!unfit.isEmpty())
+        throw Failure(quoted(m_sourcePath) + QStringLiteral(": ") + unfit);
+    const rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
+    inOffice(124, [&] {
+        try {
+            m_source = m_connection.desktop()->loadComponentFromURL(
+                toOUString(fileUrl(m_sourcePath)), "_blank", 0, sourceLoadProperties(interaction.get()));
+        } catch (const css::lang::IllegalArgumentException &) {
+            throw Failure(QStringLiteral("the file is not a spreadsheet that LibreOffice can open."));
+        }
+    });
+    if (!m_source.is())
+        throw Failure(quoted(m_sourcePath) + QStringLiteral(": ")
+                      + (interaction->passwordAsked() ? QStringLiteral("the file is password-protected.")
+                                                      : QStringLiteral("LibreOffice could not open the file; it may be damaged.")));
+}
+
+// The folder is tried before the file is opened, so that a folder no document
+// can be stored in costs one report for the file, not one for each sheet.
+QString SheetTransfer::unwritableOutput() const
+{
+    const ConversionOptions options = m_options.options();
+    if (options.option4)
+        return folderWriteProblem(options.text1);
+    if (options.option5)
+        return folderWriteProblem(QFileInfo(m_sourcePath).absolutePath());
+    return {};
 }
 
 } // namespace tablornis

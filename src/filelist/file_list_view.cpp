@@ -41,6 +41,9 @@ FileListView::FileListView(const WindowServices &services, QWidget *parent)
     setWordWrap(false);
     setTabKeyNavigation(false); // Tab leaves the list, as it does any other control
     setTextElideMode(Qt::ElideMiddle); // a long path keeps its file name in view
+    // The one column, widened past the list's edge, scrolls by the pixel:
+    // by the column it would not scroll at all.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

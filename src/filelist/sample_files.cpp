@@ -61,8 +61,12 @@ void LoadSampleFiles(FileListView &list, const WindowServices &services)
         QStringLiteral("Would you like this software to open the folder where these sample files are stored (so that "
                        "you can view them before working with them)?"),
         AppTitle(), Buttons::YesNo, Icon::None);
-    if (answer == Answer::Yes)
-        services.prompts.openUrl(QUrl::fromLocalFile(samplesFolder(services.programFolder)));
+    const QString folder = samplesFolder(services.programFolder);
+    if (answer == Answer::Yes && !services.prompts.openUrl(QUrl::fromLocalFile(folder)))
+        services.prompts.message(QStringLiteral("No program to show folders could be started. The sample files are in "
+                                                "the folder %1.")
+                                     .arg(QLatin1Char('"') + QDir::toNativeSeparators(QDir::cleanPath(folder)) + QLatin1Char('"')),
+                                 AppTitle(), Buttons::Ok, Icon::None);
 }
 
 } // namespace tablornis

@@ -34,8 +34,9 @@ public:
     virtual OpenFilesResult openFiles(const OpenFilesRequest &request) = 0;
     // Returns the chosen folder without a trailing separator (except the root), "" on cancel.
     virtual QString pickFolder(const QString &title, const QString &startFolder) = 0;
-    // Opens a web address in the browser or a folder in the file manager.
-    virtual void openUrl(const QUrl &url) = 0;
+    // Opens a web address in the browser or a folder in the file manager;
+    // false when no program to open it could be started.
+    virtual bool openUrl(const QUrl &url) = 0;
 };
 
 } // namespace tablornis

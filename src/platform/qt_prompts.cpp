@@ -155,9 +155,9 @@ QString QtPrompts::pickFolder(const QString &title, const QString &startFolder)
     return QDir::toNativeSeparators(QDir::cleanPath(dialog.selectedFiles().first()));
 }
 
-void QtPrompts::openUrl(const QUrl &url)
+bool QtPrompts::openUrl(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace tablornis

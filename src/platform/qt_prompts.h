@@ -19,7 +19,7 @@ public:
     QString input(const QString &prompt, const QString &caption, const QString &defaultText) override;
     OpenFilesResult openFiles(const OpenFilesRequest &request) override;
     QString pickFolder(const QString &title, const QString &startFolder) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
 
 private:
     QWidget *dialogParent() const;

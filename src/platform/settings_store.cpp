@@ -55,6 +55,11 @@ void UserSettingsStore::WriteSetting(const QString &key, const QString &value)
         throw Failure(statusText(settings.status()));
 }
 
+QString UserSettingsStore::fileName()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(application)).fileName();
+}
+
 bool readBoolean(const QString &text)
 {
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)

@@ -20,6 +20,7 @@ class UserSettingsStore : public SettingsStore {
 public:
     QString ReadSetting(const QString &key, const QString &defaultValue) const override;
     void WriteSetting(const QString &key, const QString &value) override;
+    static QString fileName();
 };
 
 // "True"/"False" in any case, or a decimal number (0 is false). Anything else

@@ -53,7 +53,7 @@ void setOptionValue(QRadioButton *option, bool selected)
 
 void Form1::Form_Load()
 {
-    SettingsStore &settings = m_services.settings;
+    SettingsStore &settings = m_settings;
     const QString &programFolder = m_services.programFolder;
     Trap t(m_services.errors, location("Form_Load"));
 
@@ -137,6 +137,11 @@ void Form1::setProgressText(const QString &text)
     ProgressBar1->setText(text);
 }
 
+void Form1::showRunning(bool running)
+{
+    m_runControls.show(running);
+}
+
 ConversionOptions Form1::options() const
 {
     return {Option1->isChecked(), Option2->isChecked(), Option3->isChecked(),
@@ -145,7 +150,7 @@ ConversionOptions Form1::options() const
 
 void Form1::PushButton3_Click()
 {
-    SettingsStore &settings = m_services.settings;
+    SettingsStore &settings = m_settings;
     Trap t(m_services.errors, location("PushButton3_Click"));
     QString folder;
 
@@ -175,7 +180,7 @@ void Form1::Option5_Click()
 // These handlers have no numbered lines; a failure is still shown, at line 0.
 void Form1::storeOutputMode(const char *procedure)
 {
-    SettingsStore &settings = m_services.settings;
+    SettingsStore &settings = m_settings;
     Trap t(m_services.errors, location(procedure));
     t.step(0, [&] { settings.WriteSetting(QStringLiteral("Option4"), booleanText(Option4->isChecked())); });
     t.step(0, [&] { settings.WriteSetting(QStringLiteral("Option5"), booleanText(Option5->isChecked())); });
@@ -185,7 +190,7 @@ void Form1::storeOutputMode(const char *procedure)
 void Form1::Text1_Change()
 {
     Trap t(m_services.errors, location("Text1_Change"));
-    t.step(0, [&] { m_services.settings.WriteSetting(QStringLiteral("Text1"), Text1->text()); });
+    t.step(0, [&] { m_settings.WriteSetting(QStringLiteral("Text1"), Text1->text()); });
 }
 
 void Form1::closeEvent(QCloseEvent *event)

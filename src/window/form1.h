@@ -6,6 +6,8 @@
 #include "platform/pointer.h"
 #include "platform/services.h"
 #include "window/progress_bar.h"
+#include "window/run_controls.h"
+#include "window/settings_once.h"
 #include "window/skin_engine.h"
 
 #include <QCursor>
@@ -55,12 +57,14 @@ public:
     QString itemText(int position) const override;
     void setProgressValue(double value) override;
     void setProgressText(const QString &text) override;
+    void showRunning(bool running) override;
     ConversionOptions options() const override;
     bool isConverting() const { return m_run.isConverting(); }
 
 private:
     // Declared before the controls, which are built with them.
     Form1Services m_services;
+    SettingsOnceReported m_settings;
     WindowServices m_windowServices;
 
 public:
@@ -100,6 +104,7 @@ private:
 
     FileListActions m_listActions;
     ConversionRun m_run;
+    RunControls m_runControls;
     StyleSheetSkinEngine SkinFramework1;
     Pointer m_pointer = Pointer::Default;
     std::optional<QCursor> m_handCursor;

@@ -34,7 +34,8 @@ Form1::Form1(const Form1Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(services),
-      m_windowServices{services.prompts, services.errors, services.settings, *this, services.programFolder},
+      m_settings(services.settings, services.prompts, UserSettingsStore::fileName()),
+      m_windowServices{services.prompts, services.errors, m_settings, *this, services.programFolder},
       ListView1(control(new FileListView(m_windowServices, this), "ListView1", 120, 120, 7800, 2535)),
       ProgressBar1(control(new ProgressBar(this), "ProgressBar1", 120, 7630, 7800, 405)),
       PushButton1(control(new QPushButton(QStringLiteral("Add Calc File(s)"), this), "PushButton1", 120, 2750, 3840, 405)),
@@ -53,11 +54,13 @@ Form1::Form1(const Form1Services &services, QWidget *parent)
                       3615, 255)),
       Frame4(control(new QGroupBox(Frame3), "Frame4", 480, 510, 6840, 810)),
       Text1(control(new QLineEdit(Frame4), "Text1", 240, 270, 5670, 345)),
-      PushButton3(control(new QPushButton(QStringLiteral("..."), Frame4), "PushButton3", 6000, 300, 600, 345)),
+      // On the field's line, not 2 pixels below it.
+      PushButton3(control(new QPushButton(QStringLiteral("..."), Frame4), "PushButton3", 6000, 270, 600, 345)),
       Option5(control(new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame3), "Option5",
                       240, 1410, 3615, 255)),
       m_listActions(*ListView1, m_windowServices),
-      m_run({*this, *this, *this, services.prompts, services.errors, services.office})
+      m_run({*this, *this, *this, services.prompts, services.errors, services.office}),
+      m_runControls(*this, {PushButton2, PushButton8}, services.prompts, [this] { m_run.stopAfterCurrentSheet(); })
 {
     setDesignProperties();
     connectHandlers();
@@ -77,11 +80,14 @@ void Form1::setDesignProperties()
     setPalette(white);
     setAutoFillBackground(true);
 
-    ListView1->horizontalHeader()->setStretchLastSection(false); // the column keeps the width it is given
+    // The one column reaches the list's right edge, and so does a selected
+    // row; it can still be widened past it to show a long path whole.
+    ListView1->horizontalHeader()->setStretchLastSection(true);
     ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
                                          "right and out of window to reveal full names."));
     Option1->setChecked(true);
     Option4->setChecked(true);
+    Option4->raise(); // its lower edge, and so its focus mark, reaches over the folder's frame
 
     // What a screen reader says where a control shows no words of its own.
     Frame4->setAccessibleName(QStringLiteral("Output folder"));
@@ -89,9 +95,10 @@ void Form1::setDesignProperties()
     PushButton3->setAccessibleName(QStringLiteral("Browse for output folder"));
     ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
 
-    QWidget *const tabOrder[] = {ListView1, ProgressBar1, PushButton1, PushButton4, PushButton2, PushButton8,
-                                 PushButton9, Frame2, Option1, Option2, Option3, Frame3, Frame4,
-                                 Text1, PushButton3, Option4, Option5};
+    // Tab follows the reading order: the list, its buttons row by row, the
+    // formatting options, the output options with their field, and the start.
+    QWidget *const tabOrder[] = {ListView1, PushButton1, PushButton4, PushButton8, PushButton9, Option1, Option2,
+                                 Option3, Option4, Text1, PushButton3, Option5, PushButton2, ProgressBar1};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }

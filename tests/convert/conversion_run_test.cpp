@@ -27,6 +27,7 @@ public:
     QString progressText = QStringLiteral("Progress Bar");
     Pointer shown = Pointer::Default;
     std::function<void()> onProgressText; // runs while the run is under way
+    std::vector<bool> runningShown;
 
     int itemCount() const override { return static_cast<int>(items.size()); }
     QString itemText(int position) const override
@@ -42,6 +43,7 @@ public:
         if (onProgressText)
             onProgressText();
     }
+    void showRunning(bool running) override { runningShown.push_back(running); }
     ConversionOptions options() const override { return current; }
     Pointer pointer() const override { return shown; }
     void setPointer(Pointer pointer) override { shown = pointer; }

@@ -101,13 +101,13 @@ TEST_F(OfficeRobustnessTest, FilesTheOfficeCannotReadAreReportedAtTheirStepsAndT
     ASSERT_TRUE(image.save(path(QStringLiteral("picture.png"))));
     QDir().mkpath(path(QStringLiteral("folder.ods")));
 
-    const std::vector<int> notOpened{124, 128, 130, 132, 206};
+    const std::vector<int> notOpened{124}; // once: nothing that needs the file is tried
     const std::vector<std::pair<QString, std::vector<int>>> cases{
         {QStringLiteral("locked.ods"), notOpened},
         {QStringLiteral("truncated.ods"), notOpened},
         {QStringLiteral("picture.png"), notOpened},
         {QStringLiteral("notes.txt"), {132}}, // opens, but as a text document
-        {QStringLiteral("folder.ods"), {124, 128, 130, 132, 206}},
+        {QStringLiteral("folder.ods"), notOpened},
         // The office would open it as a new, blank workbook: it is refused before.
         {QStringLiteral("empty.ods"), notOpened},
     };
@@ -219,7 +219,7 @@ TEST_F(OfficeRobustnessTest, AnOfficeKilledDuringAFileFailsItsRemainingStepsAndT
     EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));
 }
 
-TEST_F(OfficeRobustnessTest, AnOutputFolderThatCannotBeWrittenFailsTheSaveAndTheRunGoesOn)
+TEST_F(OfficeRobustnessTest, AnOutputFolderThatCannotBeWrittenFailsTheFileOnceAndTheRunGoesOn)
 {
     const QString first = goodWorkbook(QStringLiteral("first.ods"));
     const QString second = goodWorkbook(QStringLiteral("second.ods"));
@@ -227,7 +227,9 @@ TEST_F(OfficeRobustnessTest, AnOutputFolderThatCannotBeWrittenFailsTheSaveAndThe
     convert({first});
     options.value.text1 = outDir();
     convert({second});
-    EXPECT_EQ(stepsFor(first), std::vector<int>{194});
+    EXPECT_EQ(stepsFor(first), std::vector<int>{124});
+    EXPECT_TRUE(reporter.reports.front().description.contains(QStringLiteral("no document can be stored in the folder \"/proc\"")))
+        << qPrintable(reporter.reports.front().description);
     EXPECT_TRUE(stepsFor(second).empty());
     EXPECT_EQ(outputs(), QStringList{"second_S.odt"});
 }

@@ -34,9 +34,10 @@ void chownToNobody(const QString &path)
     }
 }
 
-// What the bench reports, as "ERROR <step> <description>" lines. It runs
-// from a copy beside the files, which "nobody" can reach wherever the build is.
-QStringList reportsOf(const QString &home, const QStringList &arguments)
+// What the bench reports, as "ERROR <step> <description>" lines, or with
+// kind "MESSAGE" the message boxes it shows. It runs from a copy beside the
+// files, which "nobody" can reach wherever the build is.
+QStringList reportsOf(const QString &home, const QStringList &arguments, const QString &kind = QStringLiteral("ERROR"))
 {
     const QString benchCopy = home + QStringLiteral("/tablornis-bench");
     if (!QFile::exists(benchCopy)) {
@@ -52,8 +53,8 @@ QStringList reportsOf(const QString &home, const QStringList &arguments)
     EXPECT_TRUE(bench.waitForFinished(300000));
     QStringList reports;
     for (const QString &line : QString::fromUtf8(bench.readAllStandardError()).split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("ERROR ")))
-            reports << line.section(QLatin1Char(' '), 2);
+        if (line.startsWith(kind + QLatin1Char(' ')))
+            reports << line.section(QLatin1Char(' '), kind == QLatin1String("ERROR") ? 2 : 1);
     return reports;
 }
 
@@ -101,8 +102,10 @@ TEST(PlainReports, EveryFailureNamesItsFileAndSaysWhatHappenedWithoutTheOfficesO
     for (const Case &c : cases)
         arguments << file(c.file);
     const QStringList reports = reportsOf(home, arguments);
-    const QStringList unstored =
-        reportsOf(home, {QStringLiteral("--out"), closed, file("good.ods")});
+    // A folder no document can be stored in is refused before the run, in one message.
+    const QStringList closedArguments{QStringLiteral("--out"), closed, file("good.ods")};
+    const QStringList unstored = reportsOf(home, closedArguments);
+    const QStringList refused = reportsOf(home, closedArguments, QStringLiteral("MESSAGE"));
 
     static const QRegularExpression officeInternals(
         QStringLiteral("\\.cxx|\\.hxx|file:/|Exception|com\\.sun|uno:|:\\d+\\b|type detection"));
@@ -115,10 +118,10 @@ TEST(PlainReports, EveryFailureNamesItsFileAndSaysWhatHappenedWithoutTheOfficesO
         EXPECT_TRUE(forFile.front().startsWith(name + QStringLiteral(": "))) << qPrintable(forFile.front());
         EXPECT_TRUE(forFile.front().contains(QString::fromUtf8(c.cause))) << qPrintable(forFile.front());
     }
-    ASSERT_EQ(unstored.size(), 1);
-    EXPECT_EQ(unstored.front(), QStringLiteral("Sheet \"S\" of \"%1\": the document could not be stored as \"%2/good_S.odt\": "
-                                               "you do not have permission to write in \"%2\".")
-                                    .arg(file("good.ods"), closed));
+    EXPECT_TRUE(unstored.isEmpty()) << qPrintable(unstored.join(QLatin1Char('\n')));
+    EXPECT_EQ(refused, QStringList{QStringLiteral("No document can be stored in the folder \"%1\": you do not have "
+                                                  "permission to write in it. Please select another folder.")
+                                       .arg(closed)});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "convert/sheet_transfer.h"
 #include "platform/wait_seconds.h"
 #include "support/transfer_fixture.h"
+#include "support/unwritable_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,7 +176,7 @@ TEST_F(SheetTransferTest, NamesWithSpacesHashesPercentsAndAccentsRoundTrip)
     EXPECT_EQ(outputs(folder), QStringList{QStringLiteral("Plan #2 50% é_Year 1.odt")});
 }
 
-TEST_F(SheetTransferTest, UnreadableSourcesAreReportedAtTheirStepsAndTheNextFileStillConverts)
+TEST_F(SheetTransferTest, AFileThatCannotBeOpenedIsReportedOnceAndTheNextFileStillConverts)
 {
     const QString locked = workbook(QStringLiteral("locked.ods"), {sheet("S", {{"C3", "x"}})}, QStringLiteral("secret"));
     QFile text(path(QStringLiteral("notes.txt")));
@@ -183,16 +184,60 @@ TEST_F(SheetTransferTest, UnreadableSourcesAreReportedAtTheirStepsAndTheNextFile
     text.write("hello\nworld\n");
     text.close();
     const QString good = workbook(QStringLiteral("good.ods"), {sheet("S", {{"C3", "x"}})});
+    const QString missing = path(QStringLiteral("missing.ods"));
 
-    const std::vector<int> missingSteps{124, 128, 130, 132, 206};
-    const std::vector<int> lockedSteps{124, 128, 130, 132, 206}; // the office gives no document
-    const std::vector<int> textSteps{132};                   // opens as a text document: not a spreadsheet
-
-    std::vector<int> expected = missingSteps;
-    expected.insert(expected.end(), lockedSteps.begin(), lockedSteps.end());
-    expected.insert(expected.end(), textSteps.begin(), textSteps.end());
-    EXPECT_EQ(convert({path(QStringLiteral("missing.ods")), locked, text.fileName(), good}), expected);
+    // The text file opens, as a text document: it fails where its sheets are asked for.
+    EXPECT_EQ(convert({missing, locked, text.fileName(), good}), (std::vector<int>{124, 124, 132}));
+    EXPECT_EQ(reporter.reports[0].description, QStringLiteral("\"%1\": the file does not exist.").arg(missing));
+    EXPECT_EQ(reporter.reports[1].description, QStringLiteral("\"%1\": the file is password-protected.").arg(locked));
+    EXPECT_EQ(reporter.reports[2].description, QStringLiteral("\"%1\": the file is not a spreadsheet.").arg(text.fileName()));
     EXPECT_EQ(outputs(outDir()), QStringList{"good_S.odt"});
+}
+
+TEST_F(SheetTransferTest, AFolderNoDocumentCanBeStoredInCostsOneReportForTheFileNotOneForEachSheet)
+{
+    const QString folder = path(QStringLiteral("closed"));
+    QDir().mkpath(folder);
+    const QString book = workbook(QStringLiteral("closed/book.ods"),
+                                  {sheet("A", {{"C3", "a"}}), sheet("B", {{"C3", "b"}}), sheet("C", {{"C3", "c"}})});
+    const QString good = workbook(QStringLiteral("good.ods"), {sheet("S", {{"C3", "x"}})});
+    options.value.option4 = false;
+    options.value.option5 = true;
+    {
+        const UnwritableFolder closed(folder);
+        EXPECT_EQ(convert({book, good}), std::vector<int>{124});
+    }
+    EXPECT_EQ(reporter.reports[0].description,
+              QStringLiteral("\"%1\": no document can be stored in the folder \"%2\": you do not have permission to write in it.")
+                  .arg(book, folder));
+    EXPECT_TRUE(outputs(folder).isEmpty());
+    EXPECT_EQ(outputs(path(QString())), QStringList{"good_S.odt"});
+}
+
+TEST_F(SheetTransferTest, CountsTheSheetsThatHoldNothingBeyondA1B2)
+{
+    const QString first = workbook(QStringLiteral("first.ods"), {sheet("Small", {{"B2", "b2"}}), sheet("Big", {{"C3", "x"}})});
+    const QString second = workbook(QStringLiteral("second.ods"), {sheet("Empty", {}), sheet("A1", {{"A1", "a"}})});
+    SheetTransfer transfer(sharedOffice(), options, [](double) {}, [] {});
+    Trap trap(reporter, QStringLiteral("test"));
+    transfer.convertFile(trap, first);
+    transfer.convertFile(trap, second);
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(transfer.documentsStored(), 1);
+    EXPECT_EQ(transfer.sheetsSkipped(), 3);
+}
+
+TEST_F(SheetTransferTest, AStopBeforeTheNextSheetEndsTheFileAfterTheSheetInWorkAndClosesIt)
+{
+    const QString book = workbook(QStringLiteral("book.ods"),
+                                  {sheet("A", {{"C3", "a"}}), sheet("B", {{"C3", "b"}}), sheet("C", {{"C3", "c"}})});
+    SheetTransfer transfer(sharedOffice(), options, [](double) {}, [] {});
+    transfer.stopBeforeNextSheet = [&] { return transfer.documentsStored() == 2; };
+    Trap trap(reporter, QStringLiteral("test"));
+    transfer.convertFile(trap, book);
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(outputs(outDir()), (QStringList{"book_A.odt", "book_B.odt"}));
+    EXPECT_EQ(openDocumentCount(sharedOfficeContext()), 0);
 }
 
 TEST_F(SheetTransferTest, WithoutTheOfficeTheFirstFailureIsTheConnection)

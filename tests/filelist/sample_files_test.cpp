@@ -140,6 +140,18 @@ TEST_F(SampleFilesTest, YesOpensTheSamplesFolder)
     EXPECT_EQ(prompts.openedUrls[0], QUrl::fromLocalFile(programFolder() + QStringLiteral("/Samples/")));
 }
 
+TEST_F(SampleFilesTest, WhenNoProgramCanOpenTheFolderOneBoxSaysSoAndGivesItsPath)
+{
+    prompts.answer(Answer::Yes);
+    prompts.openUrlWorks = false;
+    actions.PushButton9_Click();
+    EXPECT_EQ(prompts.messages(),
+              (QStringList{question, QStringLiteral("No program to show folders could be started. The sample files are "
+                                                    "in the folder \"%1/Samples\".")
+                                         .arg(programFolder())}));
+    EXPECT_TRUE(errors.reports.empty());
+}
+
 TEST_F(SampleFilesTest, WithoutASamplesFolderTheRecordStaysEmpty)
 {
     StoreSampleList(settings, programFolder());

@@ -35,7 +35,7 @@ public:
     QString input(const QString &, const QString &, const QString &) override { _exit(3); }
     OpenFilesResult openFiles(const OpenFilesRequest &) override { _exit(3); }
     QString pickFolder(const QString &, const QString &) override { _exit(3); }
-    void openUrl(const QUrl &) override {}
+    bool openUrl(const QUrl &) override { return true; }
 };
 
 class NeverHome : public RandomSource {

@@ -40,6 +40,8 @@ ScriptedPrompts &ScriptedPrompts::answerFolder(const QString &folder)
 Answer ScriptedPrompts::message(const QString &text, const QString &caption, Buttons buttons, Icon icon)
 {
     shown.push_back({ShownPrompt::Kind::Message, text, caption, buttons, icon, {}});
+    if (onMessage)
+        onMessage(shown.back());
     return takeOr(m_answers, buttons == Buttons::Ok ? Answer::Ok : Answer::No);
 }
 
@@ -61,9 +63,10 @@ QString ScriptedPrompts::pickFolder(const QString &title, const QString &startFo
     return takeOr(m_folders, QString());
 }
 
-void ScriptedPrompts::openUrl(const QUrl &url)
+bool ScriptedPrompts::openUrl(const QUrl &url)
 {
     openedUrls.push_back(url);
+    return openUrlWorks;
 }
 
 QStringList ScriptedPrompts::messages() const

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tablornis::testing {
@@ -33,10 +34,13 @@ public:
     QString input(const QString &prompt, const QString &caption, const QString &defaultText) override;
     OpenFilesResult openFiles(const OpenFilesRequest &request) override;
     QString pickFolder(const QString &title, const QString &startFolder) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
 
     std::vector<ShownPrompt> shown;
+    // Runs as each message box is shown, before it is answered.
+    std::function<void(const ShownPrompt &)> onMessage;
     std::vector<QUrl> openedUrls;
+    bool openUrlWorks = true; // false: as without a program that opens it
     // The texts of the message boxes shown, in order.
     QStringList messages() const;
 

@@ -188,4 +188,13 @@ TextDocumentContent readTextDocument(const Reference<css::uno::XComponentContext
     return content;
 }
 
+int openDocumentCount(const Reference<css::uno::XComponentContext> &office)
+{
+    const auto documents = css::frame::Desktop::create(office)->getComponents()->createEnumeration();
+    int count = 0;
+    for (; documents->hasMoreElements(); documents->nextElement())
+        ++count;
+    return count;
+}
+
 } // namespace tablornis::testing

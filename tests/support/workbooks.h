@@ -54,4 +54,7 @@ inline const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
 </table:table></office:spreadsheet></office:body></office:document>
 )";
 
+// The documents the office holds open.
+int openDocumentCount(const css::uno::Reference<css::uno::XComponentContext> &office);
+
 } // namespace tablornis::testing

@@ -32,7 +32,9 @@ TEST_F(Form1Test, FirstStartWithAnEmptyStore)
     EXPECT_EQ(AppTitle(), QStringLiteral("Tablornis"));
     EXPECT_EQ(form.ListView1->model()->columnCount(), 1);
     EXPECT_EQ(form.ListView1->model()->headerData(0, Qt::Horizontal), QStringLiteral("Calc File(s)"));
-    EXPECT_EQ(form.ListView1->columnWidth(0), 467); // 7000 twips
+    // Given 7000 twips, the one column takes all the list's width, which is more.
+    EXPECT_EQ(form.ListView1->columnWidth(0), form.ListView1->viewport()->width());
+    EXPECT_GT(form.ListView1->columnWidth(0), 467);
     EXPECT_EQ(form.Text1->text(), desktopFolder());
     EXPECT_EQ(stored(QStringLiteral("Text1")), desktopFolder());
     EXPECT_TRUE(form.Option4->isChecked());

@@ -1,5 +1,4 @@
-#include "window/form1_fixture.h"
-#include "support/workbooks.h"
+#include "window/run_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,66 +13,6 @@ using namespace tablornis;
 using namespace tablornis::testing;
 
 namespace {
-
-class StartConvertingTest : public Form1Test {
-protected:
-    void SetUp() override
-    {
-        Form1Test::SetUp();
-        ASSERT_TRUE(data.isValid());
-        start();
-        window->show();
-        prompts.shown.clear();
-    }
-
-    QString workbook(const QString &name)
-    {
-        writeWorkbook(sharedOfficeContext(), data.filePath(name),
-                      {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}});
-        return data.filePath(name);
-    }
-
-    void clickStart() { QTest::mouseClick(window->PushButton2, Qt::LeftButton); }
-
-    // The line numbers of the error boxes shown, in order.
-    std::vector<int> errorLines() const
-    {
-        std::vector<int> lines;
-        static const QRegularExpression line(QStringLiteral("PushButton2_Click at line (\\d+)\r\r"));
-        for (const ShownPrompt &shown : prompts.shown)
-            if (shown.caption == QLatin1String("Application Error"))
-                lines.push_back(line.match(shown.text).captured(1).toInt());
-        return lines;
-    }
-
-    QStringList plainMessages() const
-    {
-        QStringList texts;
-        for (const ShownPrompt &shown : prompts.shown)
-            if (shown.caption == QLatin1String("Tablornis"))
-                texts << shown.text;
-        return texts;
-    }
-
-    QStringList listed() const
-    {
-        QStringList items;
-        for (int i = 1; i <= window->ListView1->count(); ++i)
-            items << window->ListView1->text(i);
-        return items;
-    }
-
-    void expectIdle(const QStringList &items) const
-    {
-        EXPECT_EQ(window->ProgressBar1->value(), 0);
-        EXPECT_EQ(window->ProgressBar1->text(), QStringLiteral("Progress Bar"));
-        EXPECT_EQ(window->pointer(), Pointer::Default);
-        EXPECT_EQ(listed(), items);
-        EXPECT_FALSE(window->isConverting());
-    }
-
-    QTemporaryDir data;
-};
 
 TEST_F(StartConvertingTest, RefusesWithAMessageWhenThereIsNothingToDoOrNowhereToPutIt)
 {
@@ -105,25 +44,37 @@ TEST_F(StartConvertingTest, RefusesWithAMessageWhenThereIsNothingToDoOrNowhereTo
     EXPECT_TRUE(QDir(data.path()).entryList({QStringLiteral("*.odt")}).isEmpty());
 }
 
-TEST_F(StartConvertingTest, ReportsAMissingFileStepByStepThenConvertsTheNextBesideItsSource)
+TEST_F(StartConvertingTest, AFileThatCannotBeOpenedGivesOneBoxNamingItThenTheNextConvertsBesideItsSource)
 {
     const QString good = workbook(QStringLiteral("good.ods"));
     const QString missing = data.filePath(QStringLiteral("missing.ods"));
-    window->ListView1->append(missing);
-    window->ListView1->append(good);
+    const QString locked = data.filePath(QStringLiteral("locked.ods"));
+    writeWorkbook(sharedOfficeContext(), locked, {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}},
+                  QStringLiteral("secret"));
     QTest::mouseClick(window->Option5, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(window->Option5->isChecked());
     window->Text1->clear();
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    for (const Case &c : {Case{missing, QStringLiteral("the file does not exist.")},
+                          Case{locked, QStringLiteral("the file is password-protected.")}}) {
+        window->ListView1->clear();
+        window->ListView1->append(c.path);
+        window->ListView1->append(good);
+        prompts.shown.clear();
 
-    clickStart();
+        clickStart();
 
-    const std::vector<int> lines = errorLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_GE(lines.front(), 124);
-    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
-    EXPECT_EQ(plainMessages(), QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 2 files.\r\n1 file had failures.")});
+        ASSERT_EQ(errorLines(), std::vector<int>{124}) << qPrintable(c.path);
+        EXPECT_TRUE(prompts.shown.front().text.startsWith(QStringLiteral("\"%1\": %2\r\n").arg(c.path, c.reason)))
+            << qPrintable(prompts.shown.front().text);
+        EXPECT_EQ(plainMessages(),
+                  QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 2 files.\r\n1 file had failures.")});
+        expectIdle({c.path, good});
+    }
     EXPECT_EQ(QDir(data.path()).entryList({QStringLiteral("*.odt")}), QStringList{"good_S.odt"});
-    expectIdle({missing, good});
 }
 
 TEST_F(StartConvertingTest, ASecondClickWhileTheRunYieldsIsIgnored)
