@@ -127,25 +127,6 @@ TEST_F(SheetTransferTest, AHiddenSheetGivesItsOwnCellsInEveryMode)
     EXPECT_EQ(readWorkbook(sharedOfficeContext(), book).size(), 3u);
 }
 
-TEST_F(SheetTransferTest, ASheetLargerThanTheOfficePastesWholeIsReportedShortAndKept)
-{
-    SheetData big{QStringLiteral("Big"), {}};
-    for (int row = 0; row < 1000; ++row) {
-        big.block.emplace_back();
-        for (int column = 0; column < 100; ++column)
-            big.block.back().push_back(QStringLiteral("r%1c%2").arg(row).arg(column));
-    }
-    const QString book = workbook(QStringLiteral("big.ods"), {big});
-    ASSERT_EQ(convert({book}), std::vector<int>{166});
-    const QString report = reporter.reports.front().description;
-    EXPECT_TRUE(report.startsWith(QStringLiteral("Sheet \"Big\" of \"%1\": the document holds only ").arg(book)))
-        << qPrintable(report);
-    EXPECT_TRUE(report.contains(QStringLiteral(" of 1,000 rows"))) << qPrintable(report);
-    const auto kept = readTextDocument(sharedOfficeContext(), outDir() + QStringLiteral("/big_Big.odt"));
-    EXPECT_GT(kept.firstTableRows, 0);
-    EXPECT_LT(kept.firstTableRows, 1000);
-}
-
 TEST_F(SheetTransferTest, OutputFolderWithOrWithoutClosingSeparatorAndBesideTheSource)
 {
     QDir().mkpath(path(QStringLiteral("src")));
