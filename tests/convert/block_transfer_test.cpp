@@ -15,12 +15,6 @@ namespace {
 
 using Grid = std::vector<std::vector<QString>>;
 
-struct Mode {
-    const char *name;
-    bool option1, option2, option3;
-};
-const Mode modes[] = {{"keep", true, false, false}, {"plain", false, true, false}, {"picture", false, false, true}};
-
 // Texts "r<row>c<column>", counted from 1, with `empty` cells left blank.
 Grid numbered(int rows, int columns, const std::function<bool(int row, int column)> &empty = {})
 {
@@ -36,14 +30,9 @@ Grid numbered(int rows, int columns, const std::function<bool(int row, int colum
 // the blocks, their joining and the proof are what is tested, not the office's speed.
 class BlockTransferTest : public TransferFixture {
 protected:
-    std::vector<int> convertIn(const Mode &mode, const QString &file, PasteLimits limits)
+    std::vector<int> convertIn(const PasteMode &mode, const QString &file, PasteLimits limits)
     {
-        const QString folder = outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name);
-        QDir().mkpath(folder);
-        options.value.option1 = mode.option1;
-        options.value.option2 = mode.option2;
-        options.value.option3 = mode.option3;
-        options.value.text1 = folder;
+        useMode(mode);
         SheetTransfer transfer(sharedOffice(), options, [](double seconds) { WaitSeconds(seconds); },
                                [] { QCoreApplication::processEvents(); }, limits);
         Trap trap(reporter, QStringLiteral("test"));
@@ -51,7 +40,7 @@ protected:
         return reporter.lines();
     }
 
-    TextDocumentContent stored(const Mode &mode, const QString &name)
+    TextDocumentContent stored(const PasteMode &mode, const QString &name)
     {
         return readTextDocument(sharedOfficeContext(),
                                 outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name) + QLatin1Char('/') + name);
@@ -90,7 +79,7 @@ TEST_F(BlockTransferTest, LongAndWideSheetsArriveWholeInEveryModeAndTheStoredDoc
     PasteLimits limits;
     limits.tableCells = 500;
     limits.plainCells = 500;
-    for (const Mode &mode : modes) {
+    for (const PasteMode &mode : pasteModes) {
         EXPECT_TRUE(convertIn(mode, book, limits).empty()) << mode.name << ": " << qPrintable(firstReport());
         const auto longDoc = stored(mode, QStringLiteral("big_Long.odt"));
         const auto wideDoc = stored(mode, QStringLiteral("big_Wide.odt"));
@@ -131,7 +120,7 @@ TEST_F(BlockTransferTest, MergedAreasStayWholeAndATitleOverAllColumnsIsNoShortfa
     PasteLimits limits;
     limits.tableCells = 8 * 50;
     limits.plainCells = 8 * 50;
-    for (const Mode &mode : {modes[0], modes[1]}) {
+    for (const PasteMode &mode : {pasteModes[0], pasteModes[1]}) {
         EXPECT_TRUE(convertIn(mode, book, limits).empty()) << mode.name << ": " << qPrintable(firstReport());
         const auto content = stored(mode, QStringLiteral("merged_M.odt"));
         ASSERT_EQ(content.tableEnds.size(), 1u) << mode.name;
@@ -155,8 +144,8 @@ TEST_F(BlockTransferTest, AFilteredSheetGivesItsShownRowsWithoutAReport)
     limits.plainCells = 2 * 20;
     for (const PasteLimits &each : {PasteLimits{}, limits}) {
         reporter.reports.clear();
-        EXPECT_TRUE(convertIn(modes[0], book, each).empty()) << qPrintable(firstReport());
-        const auto content = stored(modes[0], QStringLiteral("filtered_F.odt"));
+        EXPECT_TRUE(convertIn(pasteModes[0], book, each).empty()) << qPrintable(firstReport());
+        const auto content = stored(pasteModes[0], QStringLiteral("filtered_F.odt"));
         ASSERT_EQ(content.tableEnds.size(), 1u);
         EXPECT_EQ(content.tableEnds[0].rows, 55);
         EXPECT_EQ(content.tableEnds[0].first, grid.front());
@@ -170,11 +159,11 @@ TEST_F(BlockTransferTest, APictureThatDrawsOnlyPartOfItsBlockIsReportedAndKept)
     const QString book = workbook(QStringLiteral("tall.ods"), {sheet});
     PasteLimits limits;
     limits.pictureRows = 2000; // more than the office draws in one picture
-    ASSERT_EQ(convertIn(modes[2], book, limits), std::vector<int>{176});
+    ASSERT_EQ(convertIn(pasteModes[2], book, limits), std::vector<int>{176});
     EXPECT_EQ(firstReport(), QStringLiteral("Sheet \"Tall\" of \"%1\": the picture does not show row 2,000 of the sheet; "
                                             "the document was kept as it is.")
                                  .arg(book));
-    EXPECT_EQ(stored(modes[2], QStringLiteral("tall_Tall.odt")).pictures, 1);
+    EXPECT_EQ(stored(pasteModes[2], QStringLiteral("tall_Tall.odt")).pictures, 1);
 }
 
 } // namespace
