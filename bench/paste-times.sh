@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Seconds the office takes to carry one sheet of a growing used area (10
 # columns, every cell filled) into a document, in each paste mode, through
-# tablornis-bench, with the office's peak resident memory in MB. A run that
+# tablornis-bench, with the office's processor seconds and its peak resident
+# memory in MB (the processor time tells more on a busy machine). A run that
 # passes LIMIT seconds is cut and shown as ">LIMIT"; a "!" marks a document
 # that was reported short or not made.
 #   bench/paste-times.sh BENCH_BINARY_DIR [LIMIT] [CELLS...]
@@ -29,7 +30,7 @@ make_sheet() {
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s' cells
-for mode in "${modes[@]}"; do printf ' %16s' "$mode"; done
+for mode in "${modes[@]}"; do printf ' %22s' "$mode"; done
 echo
 for cells in "${sizes[@]}"; do
     make_sheet $((cells / 10)) "$work/sheet$cells.fods"
@@ -39,9 +40,9 @@ for cells in "${sizes[@]}"; do
         line=$(timeout "$limit" "$bin/tablornis-bench" --mode "$mode" --office-memory --out "$work/out" \
             "$work/sheet$cells.fods" 2>"$work/err" | head -1) || true
         seconds=$(cut -f1 <<<"$line")
-        peak=$(awk '/^memory/ { if (NF >= 4) printf "%d", $4 / 1024 }' "$work/err")
+        peak=$(awk '/^memory/ { if (NF >= 5) printf "/%s %dMB", $5, $4 / 1024 }' "$work/err")
         mark=$(grep -q '^ERROR' "$work/err" && echo '!' || true)
-        printf ' %16s' "${seconds:->$limit}$mark${peak:+ ${peak}MB}"
+        printf ' %22s' "${seconds:->$limit}$mark$peak"
         rm -rf "$work/out"
     done
     echo

@@ -1,6 +1,7 @@
 // Converts files in order through the "Start Converting" handler and times each one.
 // tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) [--office-memory] FILE...
-// With --office-memory, each file is followed by "memory <files done> <office kB> <office peak kB>" on standard error.
+// With --office-memory, each file is followed by "memory <files done> <office kB> <office peak kB>
+// <office processor seconds>" on standard error: on a busy machine the processor time tells more than the clock.
 
 #include "convert/conversion_run.h"
 #include "platform/failure.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <unistd.h>
 #include <optional>
 
 using namespace tablornis;
@@ -170,7 +172,8 @@ int main(int argc, char **argv)
         ++filesDone;
         if (reportMemory) {
             const auto [now, peak] = officeMemoryKb(office.processGroup());
-            std::fprintf(stderr, "memory %d %lld %lld\n", filesDone, now, peak);
+            std::fprintf(stderr, "memory %d %lld %lld %.1f\n", filesDone, now, peak,
+                         double(office.processorTime()) / double(sysconf(_SC_CLK_TCK)));
         }
     };
     run.PushButton2_Click();

@@ -33,6 +33,7 @@ namespace {
 // Letter paper alike.
 constexpr qint64 pageTextWidth = 17000;
 constexpr qint64 pageTextHeight = 22900;
+constexpr qint64 smallSheetCells = 1000;
 
 // Where the merged areas that reach across the block's last row (or
 // column) end: the block grows until no merged area crosses its edge.
@@ -106,7 +107,9 @@ void SheetTransfer::planSheetBlocks(int format)
                               .get<css::awt::Size>();
         const double rowHeight = std::max(1.0, double(size.Height) / (m_endRow + 1));
         const double scale = std::min(1.0, double(pageTextWidth) / std::max(1, size.Width));
-        return static_cast<qint32>(pageTextHeight / (rowHeight * scale));
+        // A sheet of up to a thousand cells stays one picture, as it always was.
+        return std::max(static_cast<qint32>(pageTextHeight / (rowHeight * scale)),
+                        static_cast<qint32>(smallSheetCells / columns));
     };
     const auto edgeOfRows = [&](const SheetBlock &block) { return mergedEnd(m_copySheet, block, true); };
     const auto edgeOfColumns = [&](const SheetBlock &block) { return mergedEnd(m_copySheet, block, false); };
