@@ -179,26 +179,31 @@ void SheetTransfer::joinTables()
 {
     if (chosenFormat() == metafileFormat || m_blocks.size() == 1)
         return;
-    // How many tables each band of columns has: one per block at first.
-    std::vector<std::size_t> tablesOfBand;
-    for (std::size_t i = 0; i < m_blocks.size(); ++i)
-        if (i == 0 || m_blocks[i].firstColumn != m_blocks[i - 1].firstColumn)
-            tablesOfBand.push_back(1);
-        else
-            ++tablesOfBand.back();
+    // How many pasted tables each joined table is made of, still.
+    const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);
+    std::vector<std::size_t> pieces(tableOf.back() + 1, 0);
+    std::vector<qint32> bandOf(pieces.size(), 0);
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        ++pieces[tableOf[i]];
+        bandOf[tableOf[i]] = m_blocks[i].firstColumn;
+    }
     const auto cursor = queried<css::text::XTextViewCursorSupplier>(m_writerController, "no text document could be created.")
                             ->getViewCursor();
-    // Joining costs as much as the joined table is long: pairs are joined in
+    // Joining costs more than the joined table is long: pairs are joined in
     // rounds, so that every row is moved once a round, not once a block.
-    while (std::any_of(tablesOfBand.begin(), tablesOfBand.end(), [](std::size_t n) { return n > 1; })) {
-        const auto elements = bodyElements(m_writer);
+    const auto tablesIn = [](const std::vector<Reference<css::uno::XInterface>> &elements) {
         std::vector<std::size_t> tables;
         for (std::size_t i = 0; i < elements.size(); ++i)
             if (isTable(elements[i]))
                 tables.push_back(i);
+        return tables;
+    };
+    while (std::any_of(pieces.begin(), pieces.end(), [](std::size_t n) { return n > 1; })) {
+        const auto elements = bodyElements(m_writer);
+        const auto tables = tablesIn(elements);
         std::vector<std::pair<std::size_t, std::size_t>> pairs; // positions in `elements`
         std::size_t first = 0;
-        for (auto &count : tablesOfBand) {
+        for (auto &count : pieces) {
             for (std::size_t j = 0; j + 1 < count; j += 2)
                 pairs.emplace_back(tables.at(first + j), tables.at(first + j + 1));
             first += count;
@@ -217,6 +222,13 @@ void SheetTransfer::joinTables()
             dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:MergeTable", m_args.NoArgs);
         }
     }
+    // The joined tables of a band stand directly one below the other.
+    const auto elements = bodyElements(m_writer);
+    const auto tables = tablesIn(elements);
+    for (std::size_t t = 1; t < tables.size() && t < bandOf.size(); ++t)
+        if (bandOf[t] == bandOf[t - 1])
+            for (std::size_t between = tables[t - 1] + 1; between < tables[t]; ++between)
+                queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
 }
 
 } // namespace tablornis

@@ -110,28 +110,29 @@ void SheetTransfer::proveTables()
         "the text document has no tables.");
     if (tables->getCount() == 0)
         throw Failure(QStringLiteral("no table arrived in the document."));
-    std::vector<std::size_t> bandStarts; // the first block of each band of columns
-    for (std::size_t i = 0; i < m_blocks.size(); ++i)
-        if (i == 0 || m_blocks[i].firstColumn != m_blocks[i - 1].firstColumn)
-            bandStarts.push_back(i);
-    if (tables->getCount() != static_cast<sal_Int32>(bandStarts.size()))
-        throw Failure(unjoinedReport(tables->getCount(), static_cast<qint64>(bandStarts.size())));
+    const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);
+    const auto expected = static_cast<sal_Int32>(tableOf.back() + 1);
+    if (tables->getCount() != expected)
+        throw Failure(unjoinedReport(tables->getCount(), expected));
+    // Rows are counted in the first band, columns over the bands.
     qint64 rowsArrived = 0, rowsShown = 0, columnsArrived = 0, columnsShown = 0;
     std::vector<qint64> differing; // rows of the sheet, counted from 1
-    for (std::size_t band = 0; band < bandStarts.size(); ++band) {
-        const auto table = queried<css::text::XTextTable>(tables->getByIndex(static_cast<sal_Int32>(band)), "the text document has no tables.");
+    std::size_t block = 0;
+    for (sal_Int32 index = 0; index < expected; ++index) {
+        const auto table = queried<css::text::XTextTable>(tables->getByIndex(index), "the text document has no tables.");
         const auto cells = queried<css::table::XCellRange>(table, "the text document has no tables.");
         const qint64 rows = table->getRows()->getCount();
+        const bool firstBand = m_blocks[block].firstColumn == 0;
+        const bool bandStarts = block == 0 || m_blocks[block].firstColumn != m_blocks[block - 1].firstColumn;
         qint64 widest = 0;
-        qint64 bandRows = 0;
+        qint64 tableRows = 0;
         qint64 bandColumns = 0;
-        const std::size_t end = band + 1 < bandStarts.size() ? bandStarts[band + 1] : m_blocks.size();
-        for (std::size_t i = bandStarts[band]; i < end; ++i) {
-            const ShownCells shown = shownCells(m_copySheet, m_blocks[i]);
+        for (; block < m_blocks.size() && tableOf[block] == static_cast<std::size_t>(index); ++block) {
+            const ShownCells shown = shownCells(m_copySheet, m_blocks[block]);
             bandColumns = shown.columns;
             if (shown.rows > 0)
-                for (const auto &[tableIndex, sheetIndex] : {std::pair{bandRows, shown.firstRow},
-                                                             std::pair{bandRows + shown.rows - 1, shown.lastRow}}) {
+                for (const auto &[tableIndex, sheetIndex] : {std::pair{tableRows, shown.firstRow},
+                                                             std::pair{tableRows + shown.rows - 1, shown.lastRow}}) {
                     if (tableIndex >= rows)
                         continue;
                     const auto arrived = tableRow(cells, static_cast<qint32>(tableIndex));
@@ -140,12 +141,16 @@ void SheetTransfer::proveTables()
                         && std::find(differing.begin(), differing.end(), sheetIndex + 1) == differing.end())
                         differing.push_back(sheetIndex + 1);
                 }
-            bandRows += shown.rows;
+            tableRows += shown.rows;
         }
-        rowsArrived = band == 0 ? rows : std::min(rowsArrived, rows);
-        rowsShown = bandRows;
-        columnsArrived += std::min(widest, bandColumns);
-        columnsShown += bandColumns;
+        if (firstBand) {
+            rowsArrived += std::min(rows, tableRows);
+            rowsShown += tableRows;
+        }
+        if (bandStarts) {
+            columnsArrived += std::min(widest, bandColumns);
+            columnsShown += bandColumns;
+        }
     }
     if (rowsArrived < rowsShown || columnsArrived < columnsShown)
         throw Failure(shortfallReport(rowsArrived, rowsShown, columnsArrived, columnsShown));

@@ -26,4 +26,24 @@ std::vector<SheetBlock> planBlocks(qint32 endRow, qint32 endColumn, qint32 colum
     return blocks;
 }
 
+std::vector<std::size_t> joinedTables(const std::vector<SheetBlock> &blocks, qint64 joinedCells)
+{
+    std::vector<std::size_t> tables;
+    qint64 cells = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const SheetBlock &block = blocks[i];
+        const qint64 blockCells =
+            qint64(block.lastRow - block.firstRow + 1) * (block.lastColumn - block.firstColumn + 1);
+        const bool newBand = i == 0 || block.firstColumn != blocks[i - 1].firstColumn;
+        if (newBand || cells + blockCells > joinedCells) {
+            tables.push_back(i == 0 ? 0 : tables.back() + 1);
+            cells = 0;
+        } else {
+            tables.push_back(tables.back());
+        }
+        cells += blockCells;
+    }
+    return tables;
+}
+
 } // namespace tablornis

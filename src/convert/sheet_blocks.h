@@ -33,6 +33,10 @@ struct PasteLimits {
     qint64 plainCells = 2500;  // "Remove Cell Format"
     qint32 pictureRows = 0;    // "Paste As Picture": 0 = as many as fit a page
     qint32 columns = 100;
+    // The office's joining of two tables costs more than the tables are long,
+    // so joined tables grow to this size; the next block starts a table of
+    // its own, directly below.
+    qint64 joinedCells = 40000;
 };
 
 // The end row (or column) of the merged areas that reach across the given
@@ -46,5 +50,10 @@ using MergedEnd = std::function<qint32(const SheetBlock &block)>;
 std::vector<SheetBlock> planBlocks(qint32 endRow, qint32 endColumn, qint32 columns,
                                    const std::function<qint32(const SheetBlock &band)> &rowsFor,
                                    const MergedEnd &rowsEnd, const MergedEnd &columnsEnd);
+
+// For each block, the table it belongs to once the blocks of a band are
+// joined into tables of at most `joinedCells` cells (at least one block
+// each); every band starts a table of its own.
+std::vector<std::size_t> joinedTables(const std::vector<SheetBlock> &blocks, qint64 joinedCells);
 
 } // namespace tablornis

@@ -107,6 +107,23 @@ TEST_F(BlockTransferTest, LongAndWideSheetsArriveWholeInEveryModeAndTheStoredDoc
     }
 }
 
+TEST_F(BlockTransferTest, BeyondTheJoinedSizeTablesStandDirectlyBelowEachOtherAndAreProven)
+{
+    const Grid grid = numbered(120, 10);
+    const QString book = workbook(QStringLiteral("joined.ods"), {{QStringLiteral("J"), {}, false, {}, grid}});
+    PasteLimits limits;
+    limits.tableCells = 200; // blocks of 20 rows
+    limits.joinedCells = 400;
+    EXPECT_TRUE(convertIn(pasteModes[0], book, limits).empty()) << qPrintable(firstReport());
+    const auto content = stored(pasteModes[0], QStringLiteral("joined_J.odt"));
+    ASSERT_EQ(content.tableEnds.size(), 3u);
+    for (const auto &table : content.tableEnds)
+        EXPECT_EQ(table.rows, 40);
+    EXPECT_EQ(content.tableEnds[0].first, grid.front());
+    EXPECT_EQ(content.tableEnds[1].first, grid[40]);
+    EXPECT_EQ(content.tableEnds[2].last, grid.back());
+}
+
 TEST_F(BlockTransferTest, MergedAreasStayWholeAndATitleOverAllColumnsIsNoShortfall)
 {
     // A title over all eight columns, and A45:B55 merged across the cut after row 50.

@@ -40,4 +40,12 @@ TEST(PlanBlocks, WideSheetsGoInBandsOfColumnsEachCutIntoRows)
               (std::vector<SheetBlock>{{0, 0, 0, 120}, {0, 0, 121, 220}, {0, 0, 221, 249}}));
 }
 
+TEST(JoinedTables, BlocksJoinUpToTheSizeAndEveryBandStartsATable)
+{
+    const std::vector<SheetBlock> blocks{{0, 1, 0, 9}, {2, 3, 0, 9}, {4, 5, 0, 9}, {0, 2, 10, 19}, {3, 5, 10, 19}};
+    EXPECT_EQ(joinedTables(blocks, 40), (std::vector<std::size_t>{0, 0, 1, 2, 3}));
+    EXPECT_EQ(joinedTables(blocks, 1000), (std::vector<std::size_t>{0, 0, 0, 1, 1}));
+    EXPECT_EQ(joinedTables(blocks, 1), (std::vector<std::size_t>{0, 1, 2, 3, 4})); // a block each, however small
+}
+
 } // namespace
