@@ -138,7 +138,8 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
             return;
     }
     officeStep(t, line, [&] {
-        joinTables();
+        if (format != metafileFormat)
+            joinTables();
         provePasted(format);
     });
 }
@@ -177,7 +178,7 @@ void SheetTransfer::pasteAtEnd(int format, bool first)
 
 void SheetTransfer::joinTables()
 {
-    if (chosenFormat() == metafileFormat || m_blocks.size() == 1)
+    if (m_blocks.size() == 1)
         return;
     // How many pasted tables each joined table is made of, still.
     const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);

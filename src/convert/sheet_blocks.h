@@ -36,7 +36,7 @@ struct PasteLimits {
     // The office's joining of two tables costs more than the tables are long,
     // so joined tables grow to this size; the next block starts a table of
     // its own, directly below.
-    qint64 joinedCells = 40000;
+    qint64 joinedCells = 20000;
 };
 
 // The end row (or column) of the merged areas that reach across the given
