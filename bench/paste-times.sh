@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Seconds the office takes to carry one sheet of a growing used area (10
 # columns, every cell filled) into a document, in each paste mode, through
-# tablornis-bench. A run that passes LIMIT seconds is cut and shown as ">LIMIT".
+# tablornis-bench, with the office's processor seconds and its peak resident
+# memory in MB (the processor time tells more on a busy machine). A run that
+# passes LIMIT seconds is cut and shown as ">LIMIT"; a "!" marks a document
+# that was reported short or not made.
 #   bench/paste-times.sh BENCH_BINARY_DIR [LIMIT] [CELLS...]
 set -euo pipefail
 bin=${1:?usage: paste-times.sh BENCH_BINARY_DIR [LIMIT] [CELLS...]}
 limit=${2:-600}
 shift $(( $# >= 2 ? 2 : 1 ))
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 30000 60000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000 1000000)
+modes=(${PASTE_MODES:-keep plain picture})
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CACHE_HOME=$work/cache TABLORNIS_OFFICE_TIMEOUT=$((limit * 2))
@@ -24,16 +28,23 @@ make_sheet() {
     } > "$file"
 }
 
-printf '%-8s %10s %10s %10s\n' cells keep plain picture
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-8s' cells
+for mode in "${modes[@]}"; do printf ' %22s' "$mode"; done
+echo
 for cells in "${sizes[@]}"; do
     make_sheet $((cells / 10)) "$work/sheet$cells.fods"
     printf '%-8s' "$cells"
-    for mode in keep plain picture; do
+    for mode in "${modes[@]}"; do
         mkdir -p "$work/out"
-        line=$(timeout "$limit" "$bin/tablornis-bench" --mode $mode --out "$work/out" "$work/sheet$cells.fods" 2>/dev/null | head -1) || true
+        line=$(timeout "$limit" "$bin/tablornis-bench" --mode "$mode" --office-memory --out "$work/out" \
+            "$work/sheet$cells.fods" 2>"$work/err" | head -1) || true
         seconds=$(cut -f1 <<<"$line")
-        printf ' %10s' "${seconds:->$limit}"
+        peak=$(awk '/^memory/ { if (NF >= 5) printf "/%s %dMB", $5, $4 / 1024 }' "$work/err")
+        mark=$(grep -q '^ERROR' "$work/err" && echo '!' || true)
+        printf ' %22s' "${seconds:->$limit}$mark$peak"
         rm -rf "$work/out"
     done
     echo
 done
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,6 +1,7 @@
 // Converts files in order through the "Start Converting" handler and times each one.
 // tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) [--office-memory] FILE...
-// With --office-memory, each file is followed by "memory <files done> <office kB>" on standard error.
+// With --office-memory, each file is followed by "memory <files done> <office kB> <office peak kB>
+// <office processor seconds>" on standard error: on a busy machine the processor time tells more than the clock.
 
 #include "convert/conversion_run.h"
 #include "platform/failure.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <unistd.h>
 #include <optional>
 
 using namespace tablornis;
@@ -77,10 +79,10 @@ int usage()
     return 2;
 }
 
-// Resident memory of every process in the office's process group.
-long long officeMemoryKb(pid_t group)
+// Resident memory of every process in the office's process group, now and at its peak.
+std::pair<long long, long long> officeMemoryKb(pid_t group)
 {
-    long long total = 0;
+    std::pair<long long, long long> total{0, 0};
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
         if (group == 0 || !stat.open(QIODevice::ReadOnly))
@@ -93,7 +95,9 @@ long long officeMemoryKb(pid_t group)
         status.open(QIODevice::ReadOnly);
         for (const QByteArray &line : status.readAll().split('\n'))
             if (line.startsWith("VmRSS:"))
-                total += line.mid(6).trimmed().split(' ').first().toLongLong();
+                total.first += line.mid(6).trimmed().split(' ').first().toLongLong();
+            else if (line.startsWith("VmHWM:"))
+                total.second += line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return total;
 }
@@ -166,8 +170,11 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         documents += stored;
         ++filesDone;
-        if (reportMemory)
-            std::fprintf(stderr, "memory %d %lld\n", filesDone, officeMemoryKb(office.processGroup()));
+        if (reportMemory) {
+            const auto [now, peak] = officeMemoryKb(office.processGroup());
+            std::fprintf(stderr, "memory %d %lld %lld %.1f\n", filesDone, now, peak,
+                         double(office.processorTime()) / double(sysconf(_SC_CLK_TCK)));
+        }
     };
     run.PushButton2_Click();
     std::printf("total %.3f files %d documents %d\n", total.elapsed() / 1000.0, filesDone, documents);

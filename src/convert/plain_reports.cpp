@@ -140,6 +140,36 @@ QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, 
         + QStringLiteral(" of the sheet; it was kept as it is.");
 }
 
+namespace {
+
+QString rowList(const std::vector<qint64> &rows)
+{
+    QStringList numbers;
+    for (const qint64 row : rows)
+        numbers << number(row);
+    return (rows.size() == 1 ? QStringLiteral("row ") : QStringLiteral("rows ")) + numbers.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString unjoinedReport(qint64 tables, qint64 expected)
+{
+    return QStringLiteral("the sheet's cells arrived as %1 tables where %2 were expected; the document was kept as it is.")
+        .arg(number(tables), number(expected));
+}
+
+QString differingRowsReport(const std::vector<qint64> &rows)
+{
+    return QStringLiteral("the document does not hold ") + rowList(rows)
+        + QStringLiteral(" of the sheet as the sheet shows them; it was kept as it is.");
+}
+
+QString undrawnRowsReport(const std::vector<qint64> &rows)
+{
+    return QStringLiteral("the picture does not show ") + rowList(rows)
+        + QStringLiteral(" of the sheet; the document was kept as it is.");
+}
+
 qint64 coveredCount(std::vector<std::pair<qint64, qint64>> intervals)
 {
     std::sort(intervals.begin(), intervals.end());

@@ -30,6 +30,13 @@ QString unstoredReport(const QString &target);
 // A paste that carried less than the sheet.
 QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns);
 
+// Blocks of a sheet whose tables did not join into one table for each band of columns.
+QString unjoinedReport(qint64 tables, qint64 expected);
+// Rows of the sheet (counted from 1) whose texts the table does not hold as the sheet shows them.
+QString differingRowsReport(const std::vector<qint64> &rows);
+// Rows of the sheet (counted from 1) whose texts the pictures do not draw.
+QString undrawnRowsReport(const std::vector<qint64> &rows);
+
 // The number of positions that the closed intervals cover together.
 qint64 coveredCount(std::vector<std::pair<qint64, qint64>> intervals);
 

@@ -8,23 +8,63 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets2.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
+#include <algorithm>
+
 namespace tablornis {
 
+using css::table::CellRangeAddress;
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 
 namespace {
 
-bool sameRange(const css::table::CellRangeAddress &a, const css::table::CellRangeAddress &b)
+bool sameRange(const CellRangeAddress &a, const CellRangeAddress &b)
 {
     return a.Sheet == b.Sheet && a.StartColumn == b.StartColumn && a.StartRow == b.StartRow
         && a.EndColumn == b.EndColumn && a.EndRow == b.EndRow;
+}
+
+bool sameRanges(std::vector<CellRangeAddress> a, std::vector<CellRangeAddress> b)
+{
+    const auto before = [](const CellRangeAddress &x, const CellRangeAddress &y) {
+        return std::tie(x.StartRow, x.StartColumn, x.EndRow, x.EndColumn)
+            < std::tie(y.StartRow, y.StartColumn, y.EndRow, y.EndColumn);
+    };
+    std::sort(a.begin(), a.end(), before);
+    std::sort(b.begin(), b.end(), before);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameRange);
+}
+
+std::vector<CellRangeAddress> addresses(const Reference<css::sheet::XSheetCellRanges> &ranges)
+{
+    const auto list = ranges->getRangeAddresses();
+    return {list.begin(), list.end()};
+}
+
+// Whether the selection is the range, or, on a filtered sheet, its shown cells:
+// the office selects only what a user's copy would carry.
+bool selects(const css::uno::Any &selection, const Reference<css::table::XCellRange> &range)
+{
+    const auto wanted = queried<css::sheet::XCellRangeAddressable>(range, "there is no cell range.")->getRangeAddress();
+    std::vector<CellRangeAddress> got;
+    if (const Reference<css::sheet::XCellRangeAddressable> one(selection, UNO_QUERY); one.is())
+        got = {one->getRangeAddress()};
+    else if (const Reference<css::sheet::XSheetCellRanges> several(selection, UNO_QUERY); several.is())
+        got = addresses(several);
+    else
+        return false;
+    if (got.size() == 1 && sameRange(got.front(), wanted))
+        return true;
+    const auto visible = queried<css::sheet::XCellRangesQuery>(range, "there is no cell range.")->queryVisibleCells();
+    return sameRanges(got, addresses(visible));
 }
 
 } // namespace
@@ -65,9 +105,9 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
     // selected before: such a sheet is given up here.
     bool selected = false;
     officeStep(t, 150, [&] {
-        auto controller = m_sourceController;
+        m_copyController = m_sourceController;
         m_copyFrame = m_sourceFrame;
-        auto sheet = m_sheet;
+        m_copySheet = m_sheet;
         // A hidden sheet cannot be selected, and the source is read-only, so
         // it cannot be shown: its copy in a scratch workbook is selected instead.
         if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>()) {
@@ -78,27 +118,38 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
                 "no scratch workbook could be created.");
             const auto at = sheets->importSheet(queried<css::sheet::XSpreadsheetDocument>(m_source, "the file is not open."),
                                                 toOUString(m_currentSheet), 0);
-            sheet = queried<css::sheet::XSpreadsheet>(
-                queried<css::container::XIndexAccess>(sheets, "no scratch workbook could be created.")->getByIndex(at),
-                "no scratch workbook could be created.");
-            queried<css::beans::XPropertySet>(sheet, "there is no sheet.")->setPropertyValue("IsVisible", css::uno::Any(true));
-            m_range = sheet->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
-            controller = controllerOf(m_scratch, "no scratch workbook could be created.");
-            m_copyFrame = controller->getFrame();
+            const auto byIndex = queried<css::container::XIndexAccess>(sheets, "no scratch workbook could be created.");
+            m_copySheet = queried<css::sheet::XSpreadsheet>(byIndex->getByIndex(at), "no scratch workbook could be created.");
+            // The scratch's own first sheet would be the one its view shows
+            // whenever the view settles after loading: only the copy stays.
+            const auto copyName = queried<css::container::XNamed>(m_copySheet, "there is no sheet.")->getName();
+            for (const auto &name : sheets->getElementNames())
+                if (name != copyName)
+                    sheets->removeByName(name);
+            queried<css::beans::XPropertySet>(m_copySheet, "there is no sheet.")->setPropertyValue("IsVisible", css::uno::Any(true));
+            m_copyController = controllerOf(m_scratch, "no scratch workbook could be created.");
+            m_copyFrame = m_copyController->getFrame();
         }
-        const auto view = queried<css::sheet::XSpreadsheetView>(controller, "the file is not open.");
-        view->setActiveSheet(sheet);
-        const auto selection = queried<css::view::XSelectionSupplier>(controller, "the file is not open.");
-        selection->select(css::uno::Any(m_range));
-        const auto wanted = queried<css::sheet::XCellRangeAddressable>(m_range, "there is no cell range.")->getRangeAddress();
-        const Reference<css::sheet::XCellRangeAddressable> got(selection->getSelection(), UNO_QUERY);
-        const auto shown = view->getActiveSheet();
-        if (!got.is() || !sameRange(got->getRangeAddress(), wanted)
-            || queried<css::container::XNamed>(shown, "no sheet is shown.")->getName() != toOUString(m_currentSheet))
-            throw Failure(QStringLiteral("LibreOffice could not select the sheet's cells, so it was not converted."));
+        m_range = m_copySheet->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
+        planSheetBlocks(chosenFormat());
+        selectBlock(m_blocks.front());
         selected = true;
     });
     return selected;
+}
+
+void SheetTransfer::selectBlock(const SheetBlock &block)
+{
+    const auto range = required(m_copySheet, "there is no sheet.")
+                           ->getCellRangeByPosition(block.firstColumn, block.firstRow, block.lastColumn, block.lastRow);
+    const auto view = queried<css::sheet::XSpreadsheetView>(m_copyController, "the file is not open.");
+    view->setActiveSheet(m_copySheet);
+    const auto selection = queried<css::view::XSelectionSupplier>(m_copyController, "the file is not open.");
+    selection->select(css::uno::Any(range));
+    const auto shownName = queried<css::container::XNamed>(view->getActiveSheet(), "no sheet is shown.")->getName();
+    if (!selects(selection->getSelection(), range)
+        || shownName != queried<css::container::XNamed>(m_copySheet, "there is no sheet.")->getName())
+        throw Failure(QStringLiteral("LibreOffice could not select the sheet's cells, so it was not converted."));
 }
 
 } // namespace tablornis

@@ -15,7 +15,8 @@ QString safeSheetName(const QString &sheetName)
     return safe;
 }
 
-SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield)
+SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield,
+                             PasteLimits limits)
     : m_office(office)
     , m_watchdog(
           OfficeDeadline::fromEnvironment(),
@@ -28,6 +29,7 @@ SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options
     , m_options(options)
     , m_pause(std::move(pause))
     , m_yield(std::move(yield))
+    , m_limits(limits)
 {
 }
 

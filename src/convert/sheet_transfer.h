@@ -2,6 +2,7 @@
 
 #include "convert/conversion_options.h"
 #include "convert/run_outputs.h"
+#include "convert/sheet_blocks.h"
 #include "office/office_connection.h"
 #include "office/property_values.h"
 #include "office/office_watchdog.h"
@@ -39,7 +40,8 @@ public:
     using Pause = std::function<void(double seconds)>;
     using Yield = std::function<void()>;
 
-    SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield);
+    // `limits` tells how much one paste carries; tests make it small.
+    SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield, PasteLimits limits = {});
 
     // Steps 120 to 208 for one source file, each reported through the trap.
     void convertFile(Trap &trap, const QString &sourcePath);
@@ -85,8 +87,18 @@ private:
     // "Sheet "S" of "/path/book.ods"", or the quoted path before a sheet is in work.
     QString subject() const;
     QString sheetName(); // of the current sheet, safe in a file name
-    // The document holds what was copied; throws a description of the shortfall.
-    void checkPasted(int format);
+    // The clipboard format the options ask for, 0 for none.
+    int chosenFormat() const;
+    // A sheet larger than one paste carries goes block by block (block_paste.cpp).
+    void planSheetBlocks(int format);
+    void selectBlock(const SheetBlock &block);
+    void pasteBlocks(Trap &trap, int format, int line);
+    void pasteAtEnd(int format, bool first);
+    void joinTables();
+    // The document holds what was copied; throws a description of the shortfall (paste_proof.cpp).
+    void provePasted(int format);
+    void proveTables();
+    void provePictures();
 
     OfficeProcess &m_office;
     OfficeWatchdog m_watchdog;
@@ -102,6 +114,11 @@ private:
     css::uno::Reference<css::frame::XFrame> m_sourceFrame;
     css::uno::Reference<css::lang::XComponent> m_scratch; // holds a hidden sheet's copy while it is carried over
     css::uno::Reference<css::frame::XFrame> m_copyFrame;  // where the copy is made: the source's, or the scratch's
+    css::uno::Reference<css::frame::XController> m_copyController;
+    css::uno::Reference<css::sheet::XSpreadsheet> m_copySheet;
+    PasteLimits m_limits;
+    std::vector<SheetBlock> m_blocks; // of the sheet in work, in the order they are pasted
+    std::vector<rtl::OUString> m_pictures; // the pictures' names, block by block
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet;
     css::uno::Reference<css::table::XCellRange> m_range;
     css::uno::Reference<css::sheet::XSheetCellCursor> m_cursor;

@@ -1,17 +1,22 @@
 #include "document_calls.h"
 
 #include "office/office_ref.h"
+#include "office/property_values.h"
 #include "office/uno_runtime.h"
 
 #include <com/sun/star/frame/DispatchResultEvent.hpp>
 #include <com/sun/star/frame/DispatchResultState.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
+#include <QtEndian>
 
 namespace tablornis {
 
@@ -48,6 +53,33 @@ css::uno::Any dispatch(const css::uno::Reference<css::frame::XDispatchHelper> &d
 {
     const auto provider = queried<css::frame::XDispatchProvider>(frame, "there is no document to send the command to.");
     return dispatcher->executeDispatch(provider, rtl::OUString::createFromAscii(command), "", 0, args);
+}
+
+QByteArray pictureDrawing(const css::uno::Reference<css::uno::XComponentContext> &context,
+                          const css::uno::Reference<css::graphic::XGraphic> &graphic)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("picture.svm"));
+    css::uno::Sequence<css::beans::PropertyValue> properties(2);
+    properties.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(fileUrl(path))));
+    properties.getArray()[1] = MakePropertyValue("MimeType", css::uno::Any(rtl::OUString("image/x-svm")));
+    css::graphic::GraphicProvider::create(context)->storeGraphic(graphic, properties);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("the picture could not be read back."));
+    return file.readAll();
+}
+
+bool drawsText(const QByteArray &drawing, const QString &text)
+{
+    QByteArray needle(2, '\0');
+    qToLittleEndian<quint16>(static_cast<quint16>(text.size()), needle.data());
+    for (const QChar unit : text) {
+        char bytes[2];
+        qToLittleEndian<quint16>(unit.unicode(), bytes);
+        needle.append(bytes, 2);
+    }
+    return drawing.contains(needle);
 }
 
 bool dispatchFailed(const css::uno::Any &result)

@@ -4,7 +4,11 @@
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDispatchHelper.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QByteArray>
 
 #include <QString>
 
@@ -25,6 +29,13 @@ void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, c
 css::uno::Any dispatch(const css::uno::Reference<css::frame::XDispatchHelper> &dispatcher,
                        const css::uno::Reference<css::frame::XFrame> &frame, const char *command,
                        const css::uno::Sequence<css::beans::PropertyValue> &args);
+// A picture's drawing in the office's own metafile format, which holds every
+// text it draws.
+QByteArray pictureDrawing(const css::uno::Reference<css::uno::XComponentContext> &context,
+                          const css::uno::Reference<css::graphic::XGraphic> &graphic);
+// Whether such a drawing draws the text: it holds it as a count of UTF-16
+// units followed by them.
+bool drawsText(const QByteArray &drawing, const QString &text);
 // Whether a dispatch's result says that the command failed.
 bool dispatchFailed(const css::uno::Any &result);
 

@@ -35,4 +35,9 @@ const css::uno::Reference<css::frame::XDispatchHelper> &OfficeConnection::dispat
     return required(m_dispatcher, "There is no office dispatcher.");
 }
 
+const css::uno::Reference<css::uno::XComponentContext> &OfficeConnection::context() const
+{
+    return required(m_context, "There is no connection to the office.");
+}
+
 } // namespace tablornis

@@ -20,6 +20,8 @@ public:
 
     const css::uno::Reference<css::frame::XComponentLoader> &desktop() const;
     const css::uno::Reference<css::frame::XDispatchHelper> &dispatcher() const;
+    // The office's component context, for its other services.
+    const css::uno::Reference<css::uno::XComponentContext> &context() const;
 
 private:
     OfficeProcess &m_office;

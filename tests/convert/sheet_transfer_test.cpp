@@ -55,44 +55,33 @@ TEST_F(SheetTransferTest, TakesEverySheetWithContentBeyondA1B2FromA1ToTheLastUse
     EXPECT_EQ(table("book_OnlyA3.odt"), (Grid{{""}, {""}, {"a3"}}));
 }
 
-struct Mode {
-    const char *name;
-    bool option1, option2, option3;
-};
-const Mode modes[] = {{"keep", true, false, false}, {"plain", false, true, false}, {"picture", false, false, true}};
-
 TEST_F(SheetTransferTest, EachPasteModeGivesItsOwnKindOfDocumentAndNoModeStoresAnEmptyOne)
 {
     constexpr qint32 yellow = 0xFFFF00;
     SheetData data = sheet("S", {{"A1", "name"}, {"B1", "qty"}, {"A3", "pear"}, {"B3", "12"}});
     data.backgrounds = {{QStringLiteral("A1"), yellow}};
     const QString book = workbook(QStringLiteral("modes.ods"), {data});
-    const auto convertIn = [&](const char *name, bool option1, bool option2, bool option3) {
-        const QString folder = outDir() + QLatin1Char('/') + QString::fromUtf8(name);
-        QDir().mkpath(folder);
-        options.value.option1 = option1;
-        options.value.option2 = option2;
-        options.value.option3 = option3;
-        options.value.text1 = folder;
-        EXPECT_TRUE(convert({book}).empty()) << name;
-        EXPECT_EQ(outputs(folder), QStringList{"modes_S.odt"}) << name;
+    const auto convertIn = [&](const PasteMode &mode) {
+        const QString folder = useMode(mode);
+        EXPECT_TRUE(convert({book}).empty()) << mode.name;
+        EXPECT_EQ(outputs(folder), QStringList{"modes_S.odt"}) << mode.name;
         return readTextDocument(sharedOfficeContext(), folder + QStringLiteral("/modes_S.odt"));
     };
     const Grid cells{{"name", "qty"}, {"", ""}, {"pear", "12"}};
 
-    const auto kept = convertIn("keep", true, false, false);
+    const auto kept = convertIn(pasteModes[0]);
     EXPECT_EQ(kept.firstTable, cells);
     EXPECT_TRUE(kept.firstTableBackgrounds.count(yellow)); // the cell's colour came along
 
-    const auto plain = convertIn("plain", false, true, false);
+    const auto plain = convertIn(pasteModes[1]);
     EXPECT_EQ(plain.firstTable, cells);
     EXPECT_FALSE(plain.firstTableBackgrounds.count(yellow));
 
-    const auto picture = convertIn("picture", false, false, true);
+    const auto picture = convertIn(pasteModes[2]);
     EXPECT_EQ(picture.tables, 0);
     EXPECT_EQ(picture.pictures, 1);
 
-    const auto none = convertIn("none", false, false, false);
+    const auto none = convertIn({"none", false, false, false});
     EXPECT_EQ(none.tables + none.pictures, 0);
     EXPECT_TRUE(none.bodyText.trimmed().isEmpty());
 }
@@ -103,13 +92,8 @@ TEST_F(SheetTransferTest, AHiddenSheetGivesItsOwnCellsInEveryMode)
     secret.hidden = true;
     const QString book = workbook(QStringLiteral("book.ods"),
                                   {sheet("Shown", {{"A1", "shown"}, {"C3", "x3"}}), secret, sheet("Last", {{"A1", "last"}, {"C3", "l3"}})});
-    for (const Mode &mode : modes) {
-        const QString folder = outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name);
-        QDir().mkpath(folder);
-        options.value.option1 = mode.option1;
-        options.value.option2 = mode.option2;
-        options.value.option3 = mode.option3;
-        options.value.text1 = folder;
+    for (const PasteMode &mode : pasteModes) {
+        const QString folder = useMode(mode);
         EXPECT_TRUE(convert({book}).empty()) << mode.name << ": " << qPrintable(reporter.reports.front().description);
         ASSERT_EQ(outputs(folder), (QStringList{"book_Last.odt", "book_Secret.odt", "book_Shown.odt"})) << mode.name;
         const auto content = [&](const char *name) {
@@ -126,25 +110,6 @@ TEST_F(SheetTransferTest, AHiddenSheetGivesItsOwnCellsInEveryMode)
     }
     // The source itself is not changed by showing the sheet in memory.
     EXPECT_EQ(readWorkbook(sharedOfficeContext(), book).size(), 3u);
-}
-
-TEST_F(SheetTransferTest, ASheetLargerThanTheOfficePastesWholeIsReportedShortAndKept)
-{
-    SheetData big{QStringLiteral("Big"), {}};
-    for (int row = 0; row < 1000; ++row) {
-        big.block.emplace_back();
-        for (int column = 0; column < 100; ++column)
-            big.block.back().push_back(QStringLiteral("r%1c%2").arg(row).arg(column));
-    }
-    const QString book = workbook(QStringLiteral("big.ods"), {big});
-    ASSERT_EQ(convert({book}), std::vector<int>{166});
-    const QString report = reporter.reports.front().description;
-    EXPECT_TRUE(report.startsWith(QStringLiteral("Sheet \"Big\" of \"%1\": the document holds only ").arg(book)))
-        << qPrintable(report);
-    EXPECT_TRUE(report.contains(QStringLiteral(" of 1,000 rows"))) << qPrintable(report);
-    const auto kept = readTextDocument(sharedOfficeContext(), outDir() + QStringLiteral("/big_Big.odt"));
-    EXPECT_GT(kept.firstTableRows, 0);
-    EXPECT_LT(kept.firstTableRows, 1000);
 }
 
 TEST_F(SheetTransferTest, OutputFolderWithOrWithoutClosingSeparatorAndBesideTheSource)

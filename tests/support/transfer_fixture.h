@@ -12,6 +12,14 @@
 
 namespace tablornis::testing {
 
+// A paste mode by the options that choose it.
+struct PasteMode {
+    const char *name;
+    bool option1, option2, option3;
+};
+inline constexpr PasteMode pasteModes[] = {
+    {"keep", true, false, false}, {"plain", false, true, false}, {"picture", false, false, true}};
+
 // A temporary folder with an "out" folder that the options name, real
 // workbooks written by the shared office, and the reports of the traps.
 class TransferFixture : public ::testing::Test {
@@ -36,6 +44,18 @@ protected:
     QString goodWorkbook(const QString &name)
     {
         return workbook(name, {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}});
+    }
+
+    // Chooses the mode, with the results in a folder of its name; returns the folder.
+    QString useMode(const PasteMode &mode)
+    {
+        const QString folder = outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name);
+        QDir().mkpath(folder);
+        options.value.option1 = mode.option1;
+        options.value.option2 = mode.option2;
+        options.value.option3 = mode.option3;
+        options.value.text1 = folder;
+        return folder;
     }
 
     static QStringList outputs(const QString &folder)

@@ -1,6 +1,7 @@
 #include "workbooks.h"
 
 #include "platform/failure.h"
+#include "office/document_calls.h"
 #include "office/uno_runtime.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -16,7 +17,12 @@
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/sheet/FilterOperator.hpp>
+#include <com/sun/star/sheet/TableFilterField.hpp>
+#include <com/sun/star/sheet/XSheetFilterable.hpp>
 #include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/util/XMergeable.hpp>
+#include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
@@ -114,6 +120,21 @@ void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const Q
                                                             static_cast<sal_Int32>(block.size()) - 1);
             Reference<css::sheet::XCellRangeData>(area, UNO_QUERY_THROW)->setDataArray(rows);
         }
+        for (const QString &range : sheets[i].merged)
+            Reference<css::util::XMergeable>(cells->getCellRangeByName(toOUString(range)), UNO_QUERY_THROW)->merge(true);
+        if (!sheets[i].filteredOut.isEmpty()) {
+            const auto cursor = sheet->createCursor();
+            Reference<css::sheet::XUsedAreaCursor>(cursor, UNO_QUERY_THROW)->gotoEndOfUsedArea(true);
+            const Reference<css::sheet::XSheetFilterable> filterable(cursor, UNO_QUERY_THROW);
+            const auto descriptor = filterable->createFilterDescriptor(true);
+            css::sheet::TableFilterField field;
+            field.Field = 0;
+            field.Operator = css::sheet::FilterOperator_NOT_EQUAL;
+            field.StringValue = toOUString(sheets[i].filteredOut);
+            descriptor->setFilterFields(css::uno::Sequence<css::sheet::TableFilterField>(&field, 1));
+            Reference<css::beans::XPropertySet>(descriptor, UNO_QUERY_THROW)->setPropertyValue("ContainsHeader", css::uno::Any(true));
+            filterable->filter(descriptor);
+        }
     }
     // Hidden last: the office keeps at least one sheet shown.
     for (std::size_t i = 0; i < sheets.size(); ++i)
@@ -181,7 +202,29 @@ TextDocumentContent readTextDocument(const Reference<css::uno::XComponentContext
             content.firstTable.push_back(line);
         }
     }
+    for (sal_Int32 i = 0; i < content.tables; ++i) {
+        const Reference<css::text::XTextTable> table(tableList->getByIndex(i), UNO_QUERY_THROW);
+        const Reference<css::table::XCellRange> cells(table, UNO_QUERY_THROW);
+        const auto rowTexts = [&](sal_Int32 row) {
+            std::vector<QString> line;
+            try {
+                for (sal_Int32 column = 0;; ++column)
+                    line.push_back(toQString(
+                        Reference<css::text::XText>(cells->getCellByPosition(column, row), UNO_QUERY_THROW)->getString()));
+            } catch (const css::lang::IndexOutOfBoundsException &) {
+            }
+            return line;
+        };
+        const sal_Int32 rows = table->getRows()->getCount();
+        content.tableEnds.push_back({rows, rowTexts(0), rowTexts(rows - 1)});
+    }
     const auto graphics = Reference<css::text::XTextGraphicObjectsSupplier>(document, UNO_QUERY_THROW)->getGraphicObjects();
+    const Reference<css::container::XIndexAccess> pictureList(graphics, UNO_QUERY_THROW);
+    for (sal_Int32 i = 0; i < pictureList->getCount(); ++i) {
+        const Reference<css::beans::XPropertySet> properties(pictureList->getByIndex(i), UNO_QUERY_THROW);
+        content.pictureDrawings.push_back(
+            pictureDrawing(office, properties->getPropertyValue("Graphic").get<Reference<css::graphic::XGraphic>>()));
+    }
     const auto embedded = Reference<css::text::XTextEmbeddedObjectsSupplier>(document, UNO_QUERY_THROW)->getEmbeddedObjects();
     content.pictures = graphics->getElementNames().getLength() + embedded->getElementNames().getLength();
     close(document);

@@ -18,6 +18,8 @@ struct SheetData {
     bool hidden = false;
     std::vector<std::pair<QString, qint32>> backgrounds = {}; // (address, RGB colour)
     std::vector<std::vector<QString>> block = {};        // texts from A1 on, written at once
+    std::vector<QString> merged = {};                    // ranges merged into one cell, e.g. "A1:H1"
+    QString filteredOut = {}; // with a header row, a standard filter hides the rows whose column A holds this
 };
 
 // Writes a real spreadsheet through the office, in the format the file's
@@ -42,6 +44,14 @@ struct TextDocumentContent {
     QString bodyText;
     std::set<qint32> firstTableBackgrounds; // the cells' background colours, -1 for none
     int firstTableRows = 0;
+    // Every table's count of rows and the texts of its first and last row.
+    struct TableEnds {
+        int rows = 0;
+        std::vector<QString> first;
+        std::vector<QString> last;
+    };
+    std::vector<TableEnds> tableEnds;
+    std::vector<QByteArray> pictureDrawings; // in no particular order
 };
 TextDocumentContent readTextDocument(const css::uno::Reference<css::uno::XComponentContext> &office,
                                      const QString &path);

@@ -1,0 +1,235 @@
+#include "convert/sheet_transfer.h"
+
+#include "office/document_calls.h"
+#include "office/office_ref.h"
+#include "platform/trap.h"
+
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/TextContentAnchorType.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include <algorithm>
+#include <set>
+
+namespace tablornis {
+
+using css::uno::Reference;
+
+namespace {
+
+// The text area of a page, in 1/100 mm, on which a picture fits on A4 and
+// Letter paper alike.
+constexpr qint64 pageTextWidth = 17000;
+constexpr qint64 pageTextHeight = 22900;
+constexpr qint64 smallSheetCells = 1000;
+
+// Where the merged areas that reach across the block's last row (or
+// column) end: the block grows until no merged area crosses its edge.
+qint32 mergedEnd(const Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block, bool rows)
+{
+    qint32 end = rows ? block.lastRow : block.lastColumn;
+    for (const qint32 edge = end;;) {
+        const auto range = rows ? sheet->getCellRangeByPosition(block.firstColumn, edge, block.lastColumn, end)
+                                : sheet->getCellRangeByPosition(edge, block.firstRow, end, block.lastRow);
+        const auto cursor = sheet->createCursorByRange(queried<css::sheet::XSheetCellRange>(range, "there is no cell range."));
+        cursor->collapseToMergedArea();
+        const auto address = queried<css::sheet::XCellRangeAddressable>(cursor, "there is no cursor.")->getRangeAddress();
+        const qint32 reached = rows ? address.EndRow : address.EndColumn;
+        if (reached <= end)
+            return end;
+        end = reached;
+    }
+}
+
+Reference<css::text::XText> textOf(const Reference<css::lang::XComponent> &writer)
+{
+    return queried<css::text::XTextDocument>(writer, "no text document could be created.")->getText();
+}
+
+std::set<rtl::OUString> pictureNames(const Reference<css::lang::XComponent> &writer)
+{
+    const auto names = queried<css::text::XTextGraphicObjectsSupplier>(writer, "no text document could be created.")
+                           ->getGraphicObjects()
+                           ->getElementNames();
+    return {names.begin(), names.end()};
+}
+
+// The document's tables and the paragraphs between them, in reading order.
+std::vector<Reference<css::uno::XInterface>> bodyElements(const Reference<css::lang::XComponent> &writer)
+{
+    const auto enumeration = queried<css::container::XEnumerationAccess>(textOf(writer), "the text document has no text.")
+                                 ->createEnumeration();
+    std::vector<Reference<css::uno::XInterface>> elements;
+    while (enumeration->hasMoreElements())
+        elements.emplace_back(enumeration->nextElement(), css::uno::UNO_QUERY);
+    return elements;
+}
+
+bool isTable(const Reference<css::uno::XInterface> &element)
+{
+    return Reference<css::text::XTextTable>(element, css::uno::UNO_QUERY).is();
+}
+
+} // namespace
+
+void SheetTransfer::planSheetBlocks(int format)
+{
+    m_pictures.clear();
+    if (format == 0) {
+        m_blocks = {{0, m_endRow, 0, m_endColumn}};
+        return;
+    }
+    const auto rowsFor = [&](const SheetBlock &band) -> qint32 {
+        const qint64 columns = band.lastColumn - band.firstColumn + 1;
+        if (format == rtfFormat)
+            return static_cast<qint32>(m_limits.plainCells / columns);
+        if (format == htmlFormat)
+            return static_cast<qint32>(m_limits.tableCells / columns);
+        if (m_limits.pictureRows > 0)
+            return m_limits.pictureRows;
+        // The office scales a picture down to the page's width, and rows as
+        // tall as the sheet's rows on average fill its height.
+        const auto range = m_copySheet->getCellRangeByPosition(band.firstColumn, 0, band.lastColumn, m_endRow);
+        const auto size = queried<css::beans::XPropertySet>(range, "there is no cell range.")
+                              ->getPropertyValue("Size")
+                              .get<css::awt::Size>();
+        const double rowHeight = std::max(1.0, double(size.Height) / (m_endRow + 1));
+        const double scale = std::min(1.0, double(pageTextWidth) / std::max(1, size.Width));
+        // A sheet of up to a thousand cells stays one picture, as it always was.
+        return std::max(static_cast<qint32>(pageTextHeight / (rowHeight * scale)),
+                        static_cast<qint32>(smallSheetCells / columns));
+    };
+    const auto edgeOfRows = [&](const SheetBlock &block) { return mergedEnd(m_copySheet, block, true); };
+    const auto edgeOfColumns = [&](const SheetBlock &block) { return mergedEnd(m_copySheet, block, false); };
+    m_blocks = planBlocks(m_endRow, m_endColumn, m_limits.columns, rowsFor, edgeOfRows, edgeOfColumns);
+}
+
+void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
+{
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        bool done = false;
+        if (i > 0) {
+            officeStep(t, 150, [&] {
+                selectBlock(m_blocks[i]);
+                dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs);
+                done = true;
+            });
+            if (!done)
+                return;
+        }
+        // Each block has a deadline of its own: a block that stalls costs its sheet.
+        officeStep(t, line, [&] {
+            pasteAtEnd(format, i == 0);
+            done = true;
+        });
+        if (!done)
+            return;
+    }
+    officeStep(t, line, [&] {
+        if (format != metafileFormat)
+            joinTables();
+        provePasted(format);
+    });
+}
+
+void SheetTransfer::pasteAtEnd(int format, bool first)
+{
+    const auto text = textOf(m_writer);
+    if (!first) {
+        // A pasted picture stays selected, and the next paste would replace it.
+        if (format == metafileFormat)
+            text->insertControlCharacter(text->getEnd(), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+        queried<css::view::XSelectionSupplier>(m_writerController, "no text document could be created.")
+            ->select(css::uno::Any(text->getEnd()));
+    }
+    const auto before = format == metafileFormat ? pictureNames(m_writer) : std::set<rtl::OUString>();
+    dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:ClipboardFormatItems", m_args.FormatArgs);
+    if (format != metafileFormat)
+        return;
+    for (const auto &name : pictureNames(m_writer))
+        if (!before.count(name))
+            m_pictures.push_back(name);
+    if (m_blocks.size() == 1 || m_pictures.empty())
+        return;
+    // One picture below the other, each within the page.
+    const auto graphics = queried<css::text::XTextGraphicObjectsSupplier>(m_writer, "no text document could be created.")
+                              ->getGraphicObjects();
+    const auto picture = queried<css::beans::XPropertySet>(graphics->getByName(m_pictures.back()), "no picture arrived.");
+    picture->setPropertyValue("AnchorType", css::uno::Any(css::text::TextContentAnchorType_AS_CHARACTER));
+    auto size = picture->getPropertyValue("Size").get<css::awt::Size>();
+    const double scale = std::min({1.0, double(pageTextWidth) / std::max(1, size.Width),
+                                   double(pageTextHeight) / std::max(1, size.Height)});
+    size.Width = static_cast<sal_Int32>(size.Width * scale);
+    size.Height = static_cast<sal_Int32>(size.Height * scale);
+    picture->setPropertyValue("Size", css::uno::Any(size));
+}
+
+void SheetTransfer::joinTables()
+{
+    if (m_blocks.size() == 1)
+        return;
+    // How many pasted tables each joined table is made of, still.
+    const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);
+    std::vector<std::size_t> pieces(tableOf.back() + 1, 0);
+    std::vector<qint32> bandOf(pieces.size(), 0);
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        ++pieces[tableOf[i]];
+        bandOf[tableOf[i]] = m_blocks[i].firstColumn;
+    }
+    const auto cursor = queried<css::text::XTextViewCursorSupplier>(m_writerController, "no text document could be created.")
+                            ->getViewCursor();
+    // Joining costs more than the joined table is long: pairs are joined in
+    // rounds, so that every row is moved once a round, not once a block.
+    const auto tablesIn = [](const std::vector<Reference<css::uno::XInterface>> &elements) {
+        std::vector<std::size_t> tables;
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (isTable(elements[i]))
+                tables.push_back(i);
+        return tables;
+    };
+    while (std::any_of(pieces.begin(), pieces.end(), [](std::size_t n) { return n > 1; })) {
+        const auto elements = bodyElements(m_writer);
+        const auto tables = tablesIn(elements);
+        std::vector<std::pair<std::size_t, std::size_t>> pairs; // positions in `elements`
+        std::size_t first = 0;
+        for (auto &count : pieces) {
+            for (std::size_t j = 0; j + 1 < count; j += 2)
+                pairs.emplace_back(tables.at(first + j), tables.at(first + j + 1));
+            first += count;
+            count = (count + 1) / 2;
+        }
+        if (first != tables.size())
+            throw Failure(QStringLiteral("the sheet's blocks of cells could not be joined into one table."));
+        // From the end, so that the elements above stay where they are; the
+        // joining table has only its partner next to it, so no question is asked.
+        for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+            for (std::size_t between = pair->first + 1; between < pair->second; ++between)
+                queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
+            const auto upper = queried<css::table::XCellRange>(elements[pair->first], "the text document has no tables.");
+            cursor->gotoRange(queried<css::text::XText>(upper->getCellByPosition(0, 0), "the table has no cells.")->getStart(),
+                              false);
+            dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:MergeTable", m_args.NoArgs);
+        }
+    }
+    // The joined tables of a band stand directly one below the other.
+    const auto elements = bodyElements(m_writer);
+    const auto tables = tablesIn(elements);
+    for (std::size_t t = 1; t < tables.size() && t < bandOf.size(); ++t)
+        if (bandOf[t] == bandOf[t - 1])
+            for (std::size_t between = tables[t - 1] + 1; between < tables[t]; ++between)
+                queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
+}
+
+} // namespace tablornis
