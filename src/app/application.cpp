@@ -12,10 +12,11 @@
 #include "window/open_with.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace tablornis {
 
-int runApplication(int argc, char **argv)
+int runApplication(int argc, char **argv, const char *dataFolder)
 {
     if (isConvertCommand(argc, argv))
         return runConvertCommand(argc, argv);
@@ -33,7 +34,8 @@ int runApplication(int argc, char **argv)
     SystemClock clock;
     ClockSeededRandom random(clock);
 
-    Form1 window({prompts, errors, settings, office, programEnd, random, QCoreApplication::applicationDirPath()});
+    const QString programData = QDir::cleanPath(QString::fromLocal8Bit(dataFolder));
+    Form1 window({prompts, errors, settings, office, programEnd, random, programData});
     prompts.setOwner(&window);
     window.Form_Load();
     window.showCentred();
