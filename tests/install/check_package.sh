@@ -20,8 +20,11 @@ git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
         [ -e "$file" ] && cp -P --parents "$file" "$copy"
     done; true)
 
-# The compiler cache, where there is one, changes nothing in the package.
-command -v ccache >/dev/null && export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+# The compiler cache, where there is one, changes nothing in the package; the
+# copy's folder is new on every run, so paths are taken relative to it.
+if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$copy CCACHE_NOHASHDIR=1
+fi
 start=$SECONDS
 (cd "$copy" && dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 \
     || { tail -40 "$work/build.log"; echo "FAIL: dpkg-buildpackage"; exit 1; }
