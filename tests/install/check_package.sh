@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a clean copy of the sources the way a
-# distribution does (dpkg-buildpackage), lints it, checks what it depends on
-# and where its files go, and runs the program unpacked into a throwaway root.
+# Builds the Debian source and binary package from a clean copy of the sources
+# the way a distribution does (dpkg-buildpackage), lints them, checks what the
+# binary depends on and where its files go, and runs the program unpacked into
+# a throwaway root.
 #   check_package.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
@@ -26,7 +27,9 @@ if command -v ccache >/dev/null; then
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$copy CCACHE_NOHASHDIR=1
 fi
 start=$SECONDS
-(cd "$copy" && dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 \
+# The source package too, for lintian's checks of it; the binary build is what
+# `dpkg-buildpackage -us -uc -b` makes.
+(cd "$copy" && dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1 \
     || { tail -40 "$work/build.log"; echo "FAIL: dpkg-buildpackage"; exit 1; }
 echo "dpkg-buildpackage: $((SECONDS - start)) s"
 debs=("$work"/tablornis_*.deb)
