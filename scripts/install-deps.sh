@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth x11-utils imagemagick desktop-file-utils dbus at-spi2-core
   dpkg-dev file appstream
+  debhelper lintian autopkgtest git strace unzip
   fonts-liberation fonts-dejavu-core
 )
 

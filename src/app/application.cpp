@@ -12,12 +12,13 @@
 #include "window/open_with.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 
 namespace tablornis {
 
-int runApplication(int argc, char **argv)
+int runApplication(int argc, char **argv, const char *dataFolder)
 {
     if (isConvertCommand(argc, argv))
         return runConvertCommand(argc, argv);
@@ -37,7 +38,8 @@ int runApplication(int argc, char **argv)
     SystemClock clock;
     ClockSeededRandom random(clock);
 
-    Form1 window({prompts, errors, settings, office, programEnd, random, QCoreApplication::applicationDirPath()});
+    const QString programData = QDir::cleanPath(QString::fromLocal8Bit(dataFolder));
+    Form1 window({prompts, errors, settings, office, programEnd, random, programData});
     prompts.setOwner(&window);
     window.Form_Load();
     window.showCentred();

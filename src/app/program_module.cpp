@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 
-extern "C" __attribute__((visibility("default"))) int tablornis_run(int argc, char **argv)
+extern "C" __attribute__((visibility("default"))) int tablornis_run(int argc, char **argv, const char *dataFolder)
 {
-    return tablornis::runApplication(argc, argv);
+    return tablornis::runApplication(argc, argv, dataFolder);
 }

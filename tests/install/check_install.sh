@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Stages an install of the build tree given and checks that the program,
-# its optional files, the launcher, the menu entry, the icons and the manual
-# page are in place.
+# Stages an install of the build tree given and checks that the launcher, the
+# program module, the data the program reads, the menu entry, the icons and the
+# manual page are in place, and that the staged program finds its data.
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
@@ -12,22 +12,27 @@ root=$stage/usr
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-program=$root/lib/tablornis
-[ -x "$program/tablornis" ] || fail "no program in $program"
+# The launcher on PATH, the module in its own folder, the data under share/.
+launcher=$root/bin/tablornis
+modules=("$root"/lib*/tablornis/libtablornis-program.so)
+module=${modules[0]}
+data=$root/share/tablornis
+[ -x "$launcher" ] && [ ! -L "$launcher" ] || fail "no launcher in bin"
+[ -f "$module" ] || fail "no program module under $root/lib"
 for file in x/o.cjs HAND-M.CUR drag.ico; do
-  cmp -s "$build/$file" "$program/$file" || fail "$file not beside the program"
+  cmp -s "$build/$file" "$data/$file" || fail "$file not in $data"
 done
 if [ -d "$build/Samples" ]; then
-  diff -r "$build/Samples" "$program/Samples" >/dev/null || fail "Samples not beside the program"
+  diff -r "$build/Samples" "$data/Samples" >/dev/null || fail "Samples not in $data"
 fi
 
-launcher=$root/bin/tablornis
-[ -L "$launcher" ] || fail "no launcher link in bin"
-[ "$(readlink -f "$launcher")" = "$(readlink -f "$program/tablornis")" ] || fail "launcher points to $(readlink "$launcher")"
-case "$(readlink "$launcher")" in /*) fail "launcher link is absolute";; esac
-
-ldd "$program/tablornis" | grep -q "not found" && fail "libraries not found: $(ldd "$program/tablornis" | grep 'not found')"
-readelf -d "$program/tablornis" | grep -q "$(cd "$build" && pwd)" && fail "the installed program still looks into the build tree"
+# The module's office libraries are loaded by the launcher, which running the
+# staged program shows.
+ldd "$launcher" | grep -q "not found" && fail "libraries not found: $(ldd "$launcher" | grep 'not found')"
+for binary in "$launcher" "$module"; do
+  readelf -d "$binary" | grep -q "R.*PATH" && fail "$binary carries a library search path"
+done
+"$(dirname "$0")/check_installed_program.sh" "$root" || fail "the installed program"
 
 desktop=$root/share/applications/tablornis.desktop
 desktop-file-validate "$desktop" || fail "menu entry is not valid"

@@ -25,7 +25,7 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 cat "$work/stderr"
-grep -q 'LibreOffice could not be loaded: libuno' "$work/stderr" || { echo "FAIL: no word of the missing office"; exit 1; }
+grep -q 'LibreOffice could not be loaded: .*libuno' "$work/stderr" || { echo "FAIL: no word of the missing office"; exit 1; }
 # The message box is up and waits for an answer.
 kill -0 $pid 2>/dev/null || { wait $pid; echo "FAIL: the program ended with $? instead of asking"; exit 1; }
 
