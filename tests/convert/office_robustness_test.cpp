@@ -48,7 +48,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class OfficeRobustnessTest : public TransferFixture {
 protected:
     // Converts the files in one run; `pause` stands in for the half-second pause after each copy.
-    void convert(const QStringList &files, std::function<void()> pause = {})
+    void convert(const QStringList &files, std::function<void()> pause = {}, PasteLimits limits = {})
     {
         SheetTransfer transfer(
             sharedOffice(), options,
@@ -57,7 +57,7 @@ protected:
                     pause();
                 WaitSeconds(seconds);
             },
-            [] { QCoreApplication::processEvents(); });
+            [] { QCoreApplication::processEvents(); }, limits);
         for (const QString &file : files) {
             Trap trap(reporter, file);
             transfer.convertFile(trap, file);
@@ -162,7 +162,8 @@ TEST_F(OfficeRobustnessTest, AFileThatMakesTheOfficeSpinTimesOutAndTheNextFileCo
 
 TEST_F(OfficeRobustnessTest, ASheetTheOfficeCannotFinishInTimeCostsThatSheetOnly)
 {
-    // Thousands of rows with "Remove Cell Format" take the office many minutes.
+    // Thousands of rows in one "Remove Cell Format" paste take the office many
+    // minutes; the paste is made one block here, as the office cannot finish it.
     SheetData slow{QStringLiteral("Slow"), {}};
     for (int row = 0; row < 3000; ++row) {
         slow.block.emplace_back();
@@ -178,8 +179,10 @@ TEST_F(OfficeRobustnessTest, ASheetTheOfficeCannotFinishInTimeCostsThatSheetOnly
     options.value.option1 = false;
     options.value.option2 = true;
 
+    PasteLimits onePaste;
+    onePaste.plainCells = 1000000;
     qputenv("TABLORNIS_OFFICE_TIMEOUT", "20");
-    convert({book, next});
+    convert({book, next}, {}, onePaste);
     qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
 
     EXPECT_EQ(outputs(), (QStringList{"book_First.odt", "book_Fourth.odt", "book_Third.odt", "next_S.odt"}));
