@@ -16,7 +16,7 @@ struct WindowServices {
     ErrorReporter &errors;
     SettingsStore &settings;
     PointerState &pointer;
-    QString programFolder; // the folder of the executable, without a closing separator
+    QString programFolder; // the program's data folder (beside the executable in the build tree), without a closing separator
 };
 
 } // namespace tablornis

@@ -34,7 +34,7 @@ struct Form1Services {
     OfficeProcess &office;
     ProgramEnd &programEnd;
     RandomSource &random;
-    QString programFolder; // the folder of the executable, without a closing separator
+    QString programFolder; // the program's data folder (beside the executable in the build tree), without a closing separator
 };
 
 // The program's one window. Its controls keep their numbered names, which
