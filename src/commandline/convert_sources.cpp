@@ -37,8 +37,9 @@ std::vector<BatchFile> ConvertSources(const QStringList &paths, const QString &e
     std::vector<BatchFile> files;
     QSet<QString> taken;
     const auto add = [&](const QString &file, const QString &subfolder) {
-        if (!taken.contains(sourceKey(file))) {
-            taken.insert(sourceKey(file));
+        const QString key = sourceKey(file);
+        if (!taken.contains(key)) {
+            taken.insert(key);
             files.push_back({file, subfolder});
         }
     };

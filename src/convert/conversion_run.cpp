@@ -114,9 +114,10 @@ void ConversionRun::convertItems(Trap &t, Tally &tally)
         // list holds twice, whose documents are made already.
         if (!t.step(110, [&] { sourcePath = m.window.itemText(item); }))
             continue;
-        if (converted.contains(sourceKey(sourcePath)))
+        const QString key = sourceKey(sourcePath);
+        if (converted.contains(key))
             continue;
-        converted.insert(sourceKey(sourcePath));
+        converted.insert(key);
         t.step(112, [&] {
             const int count = m.window.itemCount();
             if (count == 0)

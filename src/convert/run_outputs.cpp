@@ -8,7 +8,7 @@ namespace tablornis {
 QString RunOutputs::claim(const QString &documentPath, const QString &subject)
 {
     const std::lock_guard guard(m_lock);
-    const QString key = QDir::cleanPath(QFileInfo(documentPath).absoluteFilePath());
+    const QString key = sourceKey(documentPath);
     const auto found = m_subjects.constFind(key);
     if (found != m_subjects.constEnd() && *found != subject)
         return *found;
@@ -19,7 +19,7 @@ QString RunOutputs::claim(const QString &documentPath, const QString &subject)
 void RunOutputs::release(const QString &documentPath, const QString &subject)
 {
     const std::lock_guard guard(m_lock);
-    const QString key = QDir::cleanPath(QFileInfo(documentPath).absoluteFilePath());
+    const QString key = sourceKey(documentPath);
     if (m_subjects.value(key) == subject)
         m_subjects.remove(key);
 }
