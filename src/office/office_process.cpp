@@ -5,21 +5,17 @@
 #include "office/office_leftovers.h"
 #include "office/office_start.h"
 
-#include <com/sun/star/bridge/UnoUrlResolver.hpp>
-#include <com/sun/star/connection/NoConnectException.hpp>
-#include <com/sun/star/frame/Desktop.hpp>
-
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <fcntl.h>
@@ -45,9 +41,34 @@ OfficeProcess::~OfficeProcess()
     end();
 }
 
-css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve()
+css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve(std::chrono::milliseconds bound)
 {
+    // Killing an office that took the connection and never answers ends the
+    // handshake, which otherwise waits for ever; the caller starts a new one.
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!answered.wait_for(lock, bound, [&] { return done; }))
+            killStarted();
+    });
+    const auto stopGuard = qScopeGuard([&] {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        answered.notify_one();
+        guard.join();
+    });
     return resolvePipe(m_setup.pipeName);
+}
+
+void OfficeProcess::killStarted()
+{
+    const std::lock_guard guard(m_lock);
+    if (m_pid != 0)
+        ::killpg(m_pid, SIGKILL);
 }
 
 void OfficeProcess::startInBackground()
@@ -65,7 +86,8 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
         // Also after the first start on a new profile, which ends with code 81
         // once the profile is made.
         spawnUnlessRunning();
-        if (auto context = tryResolve(); context.is())
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (auto context = tryResolve(std::max(std::min(left, m_setup.answerBound), std::chrono::milliseconds(1000))); context.is())
             return context;
         if (std::chrono::steady_clock::now() >= deadline)
             throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds (%2).")

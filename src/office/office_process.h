@@ -60,7 +60,9 @@ public:
     static void endAbandonedOffices(const QString &officesFolder);
 
 private:
-    css::uno::Reference<css::uno::XComponentContext> tryResolve();
+    css::uno::Reference<css::uno::XComponentContext> tryResolve(std::chrono::milliseconds bound);
+    // Kills the started office's group, leaving the reaping to the caller.
+    void killStarted();
     bool startedProcessRunning();
     void spawn();
     void spawnUnlessRunning();

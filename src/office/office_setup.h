@@ -14,6 +14,9 @@ struct OfficeSetup {
     QString templateDir;  // a prepared user installation that profileDir is copied from; empty: none
     QString logFile;      // where the office's own messages go; empty: nowhere
     std::chrono::milliseconds connectBound{30000};
+    // An office that has taken the connection answers within milliseconds;
+    // one that has not after this hangs (in its own crash handler, say).
+    std::chrono::milliseconds answerBound{15000};
     std::chrono::milliseconds endBound{5000}; // for an end in order, before the office is killed
     qint64 memoryLimitBytes = 0; // address-space bound of the started office, 0 = none
 

@@ -205,10 +205,10 @@ TEST_F(OwnOfficeTest, TwoCopiesAtOnceEachGetTheirOwnCellsAndEndingAThirdDisturbs
     }
 }
 
-TEST_F(OwnOfficeTest, EndingTheProgramWhileAnOfficeCallIsPendingEndsItAndItsOfficeAtOnce)
+TEST_F(OwnOfficeTest, EndingTheProgramIdleOrWhileAnOfficeCallIsPendingEndsItAndItsOffice)
 {
     const QString book = workbooksOf(QStringLiteral("e"), 1).front();
-    for (const QString &how : {QStringLiteral("close"), QStringLiteral("signal")}) {
+    for (const QString &how : {QStringLiteral("close"), QStringLiteral("signal"), QStringLiteral("idle")}) {
         SCOPED_TRACE(qPrintable(how));
         QProcess probe;
         probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);

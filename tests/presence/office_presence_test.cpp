@@ -8,14 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace tablornis;
 using namespace tablornis::testing;
@@ -93,30 +89,6 @@ TEST_F(StartDeathTest, WithoutTheOfficeTheProgramEndsBeforeItsWindowIsShown)
             form.showCentred();
         },
         ::testing::ExitedWithCode(0), "");
-}
-
-TEST(ProgramEndDeathTest, EndsTheOfficeTheProgramStartedAndLeavesAtOnce)
-{
-    GTEST_FLAG_SET(death_test_style, "fast");
-    QTemporaryDir profile;
-    ASSERT_TRUE(profile.isValid());
-    OfficeSetup setup = OfficeSetup::forThisCopy();
-    setup.profileDir = profile.filePath(QStringLiteral("office"));
-    setup.pipeName = QStringLiteral("tablornis-end-test-%1").arg(getpid());
-    OfficeProcess office(setup);
-    ASSERT_TRUE(office.connect().is()); // a live office of our own
-    const pid_t group = office.processGroup();
-    ASSERT_GT(group, 0);
-    const int officeHandle = static_cast<int>(syscall(SYS_pidfd_open, group, 0));
-    ASSERT_GE(officeHandle, 0);
-
-    ProcessEnd programEnd(office);
-    EXPECT_EXIT(programEnd.endProgram(), ::testing::ExitedWithCode(0), "");
-
-    pollfd ended{officeHandle, POLLIN, 0};
-    EXPECT_EQ(poll(&ended, 1, 30000), 1) << "the office outlived the program";
-    close(officeHandle);
-    EXPECT_FALSE(office.isRunning());
 }
 
 TEST(ProgramEnd, ATerminationSignalEndsTheProgramFromTheEventLoop)

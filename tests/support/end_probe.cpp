@@ -1,7 +1,9 @@
 // The program's window with its real office and its real end, ended while a
-// call into that office is pending (the office is stopped, so the call waits).
-//   tablornis-end-probe close|signal WORKBOOK OUTDIR
-// "close" closes the window as the window system does, "signal" sends SIGTERM.
+// call into that office is pending (the office is stopped, so the call waits),
+// or ended while idle with its office live.
+//   tablornis-end-probe close|signal|idle WORKBOOK OUTDIR
+// "close" closes the window as the window system does, "signal" sends SIGTERM;
+// "idle" sends SIGTERM before any run, so the office is ended in order.
 // Exits 0 through the program's own end; 3 if any box was shown first (the
 // end was held back until the call failed); 2 on bad arguments.
 
@@ -51,9 +53,9 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Kestrafel"));
     QApplication::setApplicationName(QStringLiteral("Tablornis"));
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 4 || (arguments[1] != QLatin1String("close") && arguments[1] != QLatin1String("signal")))
+    const QString how = arguments.value(1);
+    if (arguments.size() != 4 || !QStringList{"close", "signal", "idle"}.contains(how))
         return 2;
-    const bool byClose = arguments[1] == QLatin1String("close");
 
     OfficeSetup setup = OfficeSetup::forThisCopy();
     setup.connectBound = std::chrono::minutes(2); // a loaded machine is no failure of what is tested here
@@ -63,6 +65,11 @@ int main(int argc, char **argv)
     office.connect(); // up and answering, then stopped: the next call waits
     std::printf("office %d\n", office.processGroup());
     std::fflush(stdout);
+    if (how == QLatin1String("idle")) {
+        QTimer::singleShot(0, [] { ::kill(getpid(), SIGTERM); });
+        app.exec();
+        return 4;
+    }
     ::killpg(office.processGroup(), SIGSTOP);
 
     UserSettingsStore settings;
@@ -81,7 +88,7 @@ int main(int argc, char **argv)
         if (window.pointer() != Pointer::Busy)
             return;
         whenBusy.stop();
-        if (byClose)
+        if (how == QLatin1String("close"))
             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window.windowHandle());
         else
             ::kill(getpid(), SIGTERM);

@@ -1,0 +1,47 @@
+#include "office/office_process.h"
+
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace tablornis;
+
+namespace {
+
+// An office that took the connection and then hangs (as one that crashed in
+// its own crash handler does) is ended, and a new one answers instead.
+TEST(OfficeConnect, AnOfficeThatTakesTheConnectionButNeverAnswersIsReplaced)
+{
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    OfficeSetup setup = OfficeSetup::forThisCopy();
+    setup.profileDir = profile.filePath(QStringLiteral("office"));
+    setup.pipeName = QStringLiteral("tablornis-connect-test-%1").arg(getpid());
+    setup.connectBound = std::chrono::minutes(2);
+    setup.answerBound = std::chrono::seconds(5);
+    OfficeProcess office(setup);
+    ASSERT_TRUE(office.connect().is());
+    const pid_t hung = office.processGroup();
+    const int hungHandle = static_cast<int>(syscall(SYS_pidfd_open, hung, 0));
+    ASSERT_GE(hungHandle, 0);
+    // Stopped, it still takes connections on its pipe, but answers none.
+    ASSERT_EQ(::killpg(hung, SIGSTOP), 0);
+
+    const auto context = office.connect();
+
+    ASSERT_TRUE(context.is());
+    EXPECT_TRUE(context->getServiceManager().is());
+    EXPECT_NE(office.processGroup(), hung);
+    pollfd ended{hungHandle, POLLIN, 0};
+    EXPECT_EQ(poll(&ended, 1, 0), 1) << "the hung office was left running";
+    close(hungHandle);
+}
+
+} // namespace
