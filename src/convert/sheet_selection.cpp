@@ -1,12 +1,15 @@
 #include "convert/sheet_transfer.h"
 
 #include "office/document_calls.h"
+#include "office/office_connection.h"
 #include "office/office_ref.h"
+#include "office/property_values.h"
 #include "office/uno_runtime.h"
 #include "platform/trap.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
@@ -108,34 +111,43 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         m_copyController = m_sourceController;
         m_copyFrame = m_sourceFrame;
         m_copySheet = m_sheet;
-        // A hidden sheet cannot be selected, and the source is read-only, so
-        // it cannot be shown: its copy in a scratch workbook is selected instead.
-        if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>()) {
-            m_scratch = m_connection.desktop()->loadComponentFromURL("private:factory/scalc", "_blank", 0,
-                                                                    newDocumentLoadProperties(true));
-            const auto sheets = queried<css::sheet::XSpreadsheets2>(
-                queried<css::sheet::XSpreadsheetDocument>(m_scratch, "no scratch workbook could be created.")->getSheets(),
-                "no scratch workbook could be created.");
-            const auto at = sheets->importSheet(queried<css::sheet::XSpreadsheetDocument>(m_source, "the file is not open."),
-                                                toOUString(m_currentSheet), 0);
-            const auto byIndex = queried<css::container::XIndexAccess>(sheets, "no scratch workbook could be created.");
-            m_copySheet = queried<css::sheet::XSpreadsheet>(byIndex->getByIndex(at), "no scratch workbook could be created.");
-            // The scratch's own first sheet would be the one its view shows
-            // whenever the view settles after loading: only the copy stays.
-            const auto copyName = queried<css::container::XNamed>(m_copySheet, "there is no sheet.")->getName();
-            for (const auto &name : sheets->getElementNames())
-                if (name != copyName)
-                    sheets->removeByName(name);
-            queried<css::beans::XPropertySet>(m_copySheet, "there is no sheet.")->setPropertyValue("IsVisible", css::uno::Any(true));
-            m_copyController = controllerOf(m_scratch, "no scratch workbook could be created.");
-            m_copyFrame = m_copyController->getFrame();
-        }
+        if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>())
+            openScratchWithSheet();
         m_range = m_copySheet->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
         planSheetBlocks(chosenFormat());
         selectBlock(m_blocks.front());
         selected = true;
     });
     return selected;
+}
+
+void SheetTransfer::openScratchWithSheet()
+{
+    // The sheet is copied in before the workbook has a view: the office's view
+    // does not follow a sheet coming in reliably (it crashes now and then).
+    const auto scratch = m_connection.context()->getServiceManager()->createInstanceWithContext(
+        "com.sun.star.sheet.SpreadsheetDocument", m_connection.context());
+    m_scratch = queried<css::lang::XComponent>(scratch, "no scratch workbook could be created.");
+    queried<css::frame::XLoadable>(scratch, "no scratch workbook could be created.")->initNew();
+    const auto sheets = queried<css::sheet::XSpreadsheets2>(
+        queried<css::sheet::XSpreadsheetDocument>(scratch, "no scratch workbook could be created.")->getSheets(),
+        "no scratch workbook could be created.");
+    const auto at = sheets->importSheet(queried<css::sheet::XSpreadsheetDocument>(m_source, "the file is not open."),
+                                        toOUString(m_currentSheet), 0);
+    const auto byIndex = queried<css::container::XIndexAccess>(sheets, "no scratch workbook could be created.");
+    const auto copy = queried<css::sheet::XSpreadsheet>(byIndex->getByIndex(at), "no scratch workbook could be created.");
+    // Only the copy stays, so it is the sheet the view shows.
+    const auto copyName = queried<css::container::XNamed>(copy, "there is no sheet.")->getName();
+    for (const auto &name : sheets->getElementNames())
+        if (name != copyName)
+            sheets->removeByName(name);
+    queried<css::beans::XPropertySet>(copy, "there is no sheet.")->setPropertyValue("IsVisible", css::uno::Any(true));
+
+    const css::beans::PropertyValue model = MakePropertyValue("Model", css::uno::Any(scratch));
+    const auto shown = m_connection.desktop()->loadComponentFromURL("private:object", "_blank", 0, {&model, 1});
+    m_copySheet = copy;
+    m_copyController = controllerOf(shown, "no scratch workbook could be created.");
+    m_copyFrame = m_copyController->getFrame();
 }
 
 void SheetTransfer::selectBlock(const SheetBlock &block)

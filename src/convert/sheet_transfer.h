@@ -64,6 +64,9 @@ private:
     // when there is nothing to copy or it could not be selected.
     bool selectUsedArea(Trap &trap, int sheetIndex);
     void paste(Trap &trap);
+    // A hidden sheet cannot be selected, and the read-only source cannot show
+    // it: its copy in a scratch workbook, shown there, is selected instead.
+    void openScratchWithSheet();
     void closeScratch();
     void storeDocument(Trap &trap);
 
