@@ -118,6 +118,9 @@ void SheetTransfer::planSheetBlocks(int format)
 
 void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
 {
+    const bool tables = format != metafileFormat;
+    const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);
+    std::size_t pieces = 0; // pasted tables of the joined table in work
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         bool done = false;
         if (i > 0) {
@@ -136,12 +139,22 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         });
         if (!done)
             return;
+        ++pieces;
+        // A joined table is made while it is the last thing in the document:
+        // the office lays out again everything below a join.
+        const bool lastOfTable = i + 1 == m_blocks.size() || tableOf[i + 1] != tableOf[i];
+        if (tables && lastOfTable && m_blocks.size() > 1) {
+            const bool belowAnother = i + 1 > pieces && m_blocks[i + 1 - pieces - 1].firstColumn == m_blocks[i].firstColumn;
+            officeStep(t, line, [&] {
+                joinLastTables(pieces, belowAnother);
+                done = true;
+            });
+            if (!done)
+                return;
+            pieces = 0;
+        }
     }
-    officeStep(t, line, [&] {
-        if (format != metafileFormat)
-            joinTables();
-        provePasted(format);
-    });
+    officeStep(t, line, [&] { provePasted(format); });
 }
 
 void SheetTransfer::pasteAtEnd(int format, bool first)
@@ -176,22 +189,10 @@ void SheetTransfer::pasteAtEnd(int format, bool first)
     picture->setPropertyValue("Size", css::uno::Any(size));
 }
 
-void SheetTransfer::joinTables()
+void SheetTransfer::joinLastTables(std::size_t pieces, bool belowAnother)
 {
-    if (m_blocks.size() == 1)
-        return;
-    // How many pasted tables each joined table is made of, still.
-    const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);
-    std::vector<std::size_t> pieces(tableOf.back() + 1, 0);
-    std::vector<qint32> bandOf(pieces.size(), 0);
-    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
-        ++pieces[tableOf[i]];
-        bandOf[tableOf[i]] = m_blocks[i].firstColumn;
-    }
     const auto cursor = queried<css::text::XTextViewCursorSupplier>(m_writerController, "no text document could be created.")
                             ->getViewCursor();
-    // Joining costs more than the joined table is long: pairs are joined in
-    // rounds, so that every row is moved once a round, not once a block.
     const auto tablesIn = [](const std::vector<Reference<css::uno::XInterface>> &elements) {
         std::vector<std::size_t> tables;
         for (std::size_t i = 0; i < elements.size(); ++i)
@@ -199,37 +200,38 @@ void SheetTransfer::joinTables()
                 tables.push_back(i);
         return tables;
     };
-    while (std::any_of(pieces.begin(), pieces.end(), [](std::size_t n) { return n > 1; })) {
+    const auto removeBetween = [](const std::vector<Reference<css::uno::XInterface>> &elements, std::size_t upper,
+                                  std::size_t lower) {
+        for (std::size_t between = upper + 1; between < lower; ++between)
+            queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
+    };
+    // Joining costs more than the joined table is long: pairs are joined in
+    // rounds, so that every row is moved once a round, not once a block.
+    for (; pieces > 1; pieces = (pieces + 1) / 2) {
         const auto elements = bodyElements(m_writer);
         const auto tables = tablesIn(elements);
-        std::vector<std::pair<std::size_t, std::size_t>> pairs; // positions in `elements`
-        std::size_t first = 0;
-        for (auto &count : pieces) {
-            for (std::size_t j = 0; j + 1 < count; j += 2)
-                pairs.emplace_back(tables.at(first + j), tables.at(first + j + 1));
-            first += count;
-            count = (count + 1) / 2;
-        }
-        if (first != tables.size())
+        if (tables.size() < pieces)
             throw Failure(QStringLiteral("the sheet's blocks of cells could not be joined into one table."));
+        const std::size_t first = tables.size() - pieces;
         // From the end, so that the elements above stay where they are; the
         // joining table has only its partner next to it, so no question is asked.
-        for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-            for (std::size_t between = pair->first + 1; between < pair->second; ++between)
-                queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
-            const auto upper = queried<css::table::XCellRange>(elements[pair->first], "the text document has no tables.");
+        for (std::size_t j = (pieces - 2) & ~std::size_t(1); ; j -= 2) {
+            removeBetween(elements, tables[first + j], tables[first + j + 1]);
+            const auto upper = queried<css::table::XCellRange>(elements[tables[first + j]], "the text document has no tables.");
             cursor->gotoRange(queried<css::text::XText>(upper->getCellByPosition(0, 0), "the table has no cells.")->getStart(),
                               false);
             dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:MergeTable", m_args.NoArgs);
+            if (j == 0)
+                break;
         }
     }
     // The joined tables of a band stand directly one below the other.
-    const auto elements = bodyElements(m_writer);
-    const auto tables = tablesIn(elements);
-    for (std::size_t t = 1; t < tables.size() && t < bandOf.size(); ++t)
-        if (bandOf[t] == bandOf[t - 1])
-            for (std::size_t between = tables[t - 1] + 1; between < tables[t]; ++between)
-                queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
+    if (belowAnother) {
+        const auto elements = bodyElements(m_writer);
+        const auto tables = tablesIn(elements);
+        if (tables.size() >= 2)
+            removeBetween(elements, tables[tables.size() - 2], tables.back());
+    }
 }
 
 } // namespace tablornis

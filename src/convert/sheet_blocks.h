@@ -34,9 +34,11 @@ struct PasteLimits {
     qint32 pictureRows = 0;    // "Paste As Picture": 0 = as many as fit a page
     qint32 columns = 100;
     // The office's joining of two tables costs more than the tables are long,
-    // so joined tables grow to this size; the next block starts a table of
-    // its own, directly below.
-    qint64 joinedCells = 20000;
+    // and more again the more document stands above them (100,000 cells in
+    // "Remove Cell Format": 54 s joined to 5,000 cells, 66 s to 10,000, 105 s
+    // to 20,000), so joined tables grow to this size; the next block starts a
+    // table of its own, directly below.
+    qint64 joinedCells = 5000;
 };
 
 // The end row (or column) of the merged areas that reach across the given

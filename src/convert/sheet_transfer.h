@@ -97,7 +97,9 @@ private:
     void selectBlock(const SheetBlock &block);
     void pasteBlocks(Trap &trap, int format, int line);
     void pasteAtEnd(int format, bool first);
-    void joinTables();
+    // Joins the document's last `pieces` tables into one; `belowAnother`: it
+    // then stands directly below the table before it.
+    void joinLastTables(std::size_t pieces, bool belowAnother);
     // The document holds what was copied; throws a description of the shortfall (paste_proof.cpp).
     void provePasted(int format);
     void proveTables();
