@@ -82,6 +82,23 @@ bool isTable(const Reference<css::uno::XInterface> &element)
     return Reference<css::text::XTextTable>(element, css::uno::UNO_QUERY).is();
 }
 
+// Where the tables stand among the elements.
+std::vector<std::size_t> tablesIn(const std::vector<Reference<css::uno::XInterface>> &elements)
+{
+    std::vector<std::size_t> tables;
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (isTable(elements[i]))
+            tables.push_back(i);
+    return tables;
+}
+
+// Removes the paragraphs between two elements.
+void removeBetween(const std::vector<Reference<css::uno::XInterface>> &elements, std::size_t upper, std::size_t lower)
+{
+    for (std::size_t between = upper + 1; between < lower; ++between)
+        queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
+}
+
 } // namespace
 
 void SheetTransfer::planSheetBlocks(int format)
@@ -120,7 +137,7 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
 {
     const bool tables = format != metafileFormat;
     const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);
-    std::size_t pieces = 0; // pasted tables of the joined table in work
+    std::size_t firstOfTable = 0; // the first block of the joined table in work
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         bool done = false;
         if (i > 0) {
@@ -139,20 +156,21 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         });
         if (!done)
             return;
-        ++pieces;
         // A joined table is made while it is the last thing in the document:
         // the office lays out again everything below a join.
         const bool lastOfTable = i + 1 == m_blocks.size() || tableOf[i + 1] != tableOf[i];
         if (tables && lastOfTable && m_blocks.size() > 1) {
-            const bool belowAnother = i + 1 > pieces && m_blocks[i + 1 - pieces - 1].firstColumn == m_blocks[i].firstColumn;
+            const bool belowAnother =
+                firstOfTable > 0 && m_blocks[firstOfTable - 1].firstColumn == m_blocks[i].firstColumn;
             officeStep(t, line, [&] {
-                joinLastTables(pieces, belowAnother);
+                joinLastTables(i + 1 - firstOfTable, belowAnother);
                 done = true;
             });
             if (!done)
                 return;
-            pieces = 0;
         }
+        if (lastOfTable)
+            firstOfTable = i + 1;
     }
     officeStep(t, line, [&] { provePasted(format); });
 }
@@ -193,18 +211,6 @@ void SheetTransfer::joinLastTables(std::size_t pieces, bool belowAnother)
 {
     const auto cursor = queried<css::text::XTextViewCursorSupplier>(m_writerController, "no text document could be created.")
                             ->getViewCursor();
-    const auto tablesIn = [](const std::vector<Reference<css::uno::XInterface>> &elements) {
-        std::vector<std::size_t> tables;
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            if (isTable(elements[i]))
-                tables.push_back(i);
-        return tables;
-    };
-    const auto removeBetween = [](const std::vector<Reference<css::uno::XInterface>> &elements, std::size_t upper,
-                                  std::size_t lower) {
-        for (std::size_t between = upper + 1; between < lower; ++between)
-            queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
-    };
     // Joining costs more than the joined table is long: pairs are joined in
     // rounds, so that every row is moved once a round, not once a block.
     for (; pieces > 1; pieces = (pieces + 1) / 2) {
@@ -215,14 +221,13 @@ void SheetTransfer::joinLastTables(std::size_t pieces, bool belowAnother)
         const std::size_t first = tables.size() - pieces;
         // From the end, so that the elements above stay where they are; the
         // joining table has only its partner next to it, so no question is asked.
-        for (std::size_t j = (pieces - 2) & ~std::size_t(1); ; j -= 2) {
-            removeBetween(elements, tables[first + j], tables[first + j + 1]);
-            const auto upper = queried<css::table::XCellRange>(elements[tables[first + j]], "the text document has no tables.");
-            cursor->gotoRange(queried<css::text::XText>(upper->getCellByPosition(0, 0), "the table has no cells.")->getStart(),
+        for (std::size_t pair = pieces / 2; pair-- > 0;) {
+            const std::size_t upper = tables[first + 2 * pair];
+            removeBetween(elements, upper, tables[first + 2 * pair + 1]);
+            const auto cells = queried<css::table::XCellRange>(elements[upper], "the text document has no tables.");
+            cursor->gotoRange(queried<css::text::XText>(cells->getCellByPosition(0, 0), "the table has no cells.")->getStart(),
                               false);
             dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:MergeTable", m_args.NoArgs);
-            if (j == 0)
-                break;
         }
     }
     // The joined tables of a band stand directly one below the other.
