@@ -105,12 +105,13 @@ void SheetTransfer::provePasted(int format)
 
 void SheetTransfer::proveTables()
 {
+    const auto &blocks = m_blockPaste.blocks();
     const auto tables = queried<css::container::XIndexAccess>(
         queried<css::text::XTextTablesSupplier>(m_writer, "no text document could be created.")->getTextTables(),
         "the text document has no tables.");
     if (tables->getCount() == 0)
         throw Failure(QStringLiteral("no table arrived in the document."));
-    const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);
+    const auto tableOf = m_blockPaste.tables();
     const auto expected = static_cast<sal_Int32>(tableOf.back() + 1);
     if (tables->getCount() != expected)
         throw Failure(unjoinedReport(tables->getCount(), expected));
@@ -122,13 +123,13 @@ void SheetTransfer::proveTables()
         const auto table = queried<css::text::XTextTable>(tables->getByIndex(index), "the text document has no tables.");
         const auto cells = queried<css::table::XCellRange>(table, "the text document has no tables.");
         const qint64 rows = table->getRows()->getCount();
-        const bool firstBand = m_blocks[block].firstColumn == 0;
-        const bool bandStarts = block == 0 || m_blocks[block].firstColumn != m_blocks[block - 1].firstColumn;
+        const bool firstBand = blocks[block].firstColumn == 0;
+        const bool bandStarts = block == 0 || blocks[block].firstColumn != blocks[block - 1].firstColumn;
         qint64 widest = 0;
         qint64 tableRows = 0;
         qint64 bandColumns = 0;
-        for (; block < m_blocks.size() && tableOf[block] == static_cast<std::size_t>(index); ++block) {
-            const ShownCells shown = shownCells(m_copySheet, m_blocks[block]);
+        for (; block < blocks.size() && tableOf[block] == static_cast<std::size_t>(index); ++block) {
+            const ShownCells shown = shownCells(m_copySheet, blocks[block]);
             bandColumns = shown.columns;
             if (shown.rows > 0)
                 for (const auto &[tableIndex, sheetIndex] : {std::pair{tableRows, shown.firstRow},
@@ -160,19 +161,21 @@ void SheetTransfer::proveTables()
 
 void SheetTransfer::provePictures()
 {
+    const auto &blocks = m_blockPaste.blocks();
+    const auto &pictures = m_blockPaste.pictures();
     const auto tables = queried<css::container::XIndexAccess>(
         queried<css::text::XTextTablesSupplier>(m_writer, "no text document could be created.")->getTextTables(),
         "the text document has no tables.");
     const auto graphics = queried<css::text::XTextGraphicObjectsSupplier>(m_writer, "no text document could be created.")
                               ->getGraphicObjects();
-    if (m_pictures.size() != m_blocks.size() || tables->getCount() > 0)
+    if (pictures.size() != blocks.size() || tables->getCount() > 0)
         throw Failure(QStringLiteral("no picture of the cells arrived in the document."));
     std::vector<qint64> undrawn; // rows of the sheet, counted from 1
-    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
-        const ShownCells shown = shownCells(m_copySheet, m_blocks[i]);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const ShownCells shown = shownCells(m_copySheet, blocks[i]);
         if (shown.rows == 0)
             continue;
-        const auto graphic = queried<css::beans::XPropertySet>(graphics->getByName(m_pictures[i]), "no picture arrived.")
+        const auto graphic = queried<css::beans::XPropertySet>(graphics->getByName(pictures[i]), "no picture arrived.")
                                  ->getPropertyValue("Graphic")
                                  .get<Reference<css::graphic::XGraphic>>();
         const QByteArray drawing = pictureDrawing(m_connection.context(), graphic);
