@@ -1,5 +1,6 @@
 #include "convert/block_paste.h"
 
+#include "convert/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/office_connection.h"
 #include "office/office_ref.h"
@@ -8,6 +9,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
@@ -101,6 +103,14 @@ void removeBetween(const std::vector<Reference<css::uno::XInterface>> &elements,
 
 } // namespace
 
+void BlockPaste::boundSize(qint32 endRow, qint32 endColumn) const
+{
+    const qint64 rows = qint64(endRow) + 1;
+    const qint64 columns = qint64(endColumn) + 1;
+    if (rows * columns > m_limits.sheetCells)
+        throw Failure(sheetTooLargeReport(rows, columns, m_limits.sheetCells));
+}
+
 void BlockPaste::plan(const Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format)
 {
     m_pictures.clear();
@@ -136,6 +146,14 @@ void BlockPaste::plan(const Reference<css::sheet::XSpreadsheet> &sheet, qint32 e
 bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const CopyBlock &copy, const Step &step)
 {
     m_target = target;
+    // While the blocks arrive the document is not laid out, and the office's
+    // idle jobs (word count, layout of lines) wait: each of them walks the
+    // whole document after every block. A join lets the layout catch up: the
+    // office's table commands follow the cursor only in a laid out document.
+    const auto model = queried<css::frame::XModel>(target.document, "no text document could be created.");
+    const bool held = m_blocks.size() > 1;
+    if (held && !step(line, [&] { model->lockControllers(); }))
+        return false;
     const bool tables = format != metafileFormat;
     const auto tableOf = this->tables();
     std::size_t firstOfTable = 0; // the first block of the joined table in work
@@ -149,15 +167,22 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         // the office lays out again everything below a join.
         const bool lastOfTable = i + 1 == m_blocks.size() || tableOf[i + 1] != tableOf[i];
         if (tables && lastOfTable && m_blocks.size() > 1) {
+            const std::size_t pieces = i + 1 - firstOfTable;
             const bool belowAnother =
                 firstOfTable > 0 && m_blocks[firstOfTable - 1].firstColumn == m_blocks[i].firstColumn;
-            if (!step(line, [&] { joinLastTables(i + 1 - firstOfTable, belowAnother); }))
+            if (!step(line, [&] {
+                    if (pieces > 1)
+                        model->unlockControllers();
+                    joinLastTables(pieces, belowAnother);
+                    if (pieces > 1)
+                        model->lockControllers();
+                }))
                 return false;
         }
         if (lastOfTable)
             firstOfTable = i + 1;
     }
-    return true;
+    return !held || step(line, [&] { model->unlockControllers(); });
 }
 
 void BlockPaste::pasteAtEnd(int format, bool first)

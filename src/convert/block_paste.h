@@ -37,6 +37,9 @@ public:
 
     BlockPaste(OfficeConnection &connection, PasteLimits limits) : m_connection(connection), m_limits(limits) {}
 
+    // Throws a description when the area A1 to (endColumn, endRow) is larger
+    // than a sheet may be.
+    void boundSize(qint32 endRow, qint32 endColumn) const;
     // Cuts the sheet's area A1 to (endColumn, endRow) into the blocks that the
     // clipboard format carries well (format 0: one block).
     void plan(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format);
