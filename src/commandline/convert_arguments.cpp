@@ -32,6 +32,7 @@ struct Options {
     QCommandLineOption beside{QStringLiteral("beside")};
     QCommandLineOption jobs{QStringLiteral("jobs"), {}, QStringLiteral("N")};
     QCommandLineOption ext{QStringLiteral("ext"), {}, QStringLiteral("EXT")};
+    QCommandLineOption maxCells{QStringLiteral("max-cells"), {}, QStringLiteral("N")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{QStringLiteral("version")};
 };
@@ -50,6 +51,12 @@ std::optional<QString> applyValues(const QCommandLineParser &parser, const Optio
         result.extension = parser.value(o.ext);
         if (result.extension.isEmpty())
             return QStringLiteral("--ext needs an extension");
+    }
+    if (parser.isSet(o.maxCells)) {
+        bool ok = false;
+        result.limits.sheetCells = parser.value(o.maxCells).toLongLong(&ok);
+        if (!ok || result.limits.sheetCells < 1)
+            return QStringLiteral("--max-cells needs a whole number of 1 or more, not \"%1\"").arg(parser.value(o.maxCells));
     }
     const bool outGiven = parser.isSet(o.out);
     result.options.option5 = parser.isSet(o.beside);
@@ -89,7 +96,7 @@ Parsed parseConvertArguments(const QStringList &arguments, int jobs)
 {
     QCommandLineParser parser;
     const Options o;
-    parser.addOptions({o.convert, o.mode, o.out, o.beside, o.jobs, o.ext, o.help, o.version});
+    parser.addOptions({o.convert, o.mode, o.out, o.beside, o.jobs, o.ext, o.maxCells, o.help, o.version});
     parser.addPositionalArgument(QStringLiteral("PATH"), {});
     if (!parser.parse(QStringList{QStringLiteral("tablornis")} + arguments))
         return parser.errorText();
@@ -113,7 +120,7 @@ Parsed parseConvertArguments(const QStringList &arguments, int jobs)
 QString convertUsage()
 {
     return QStringLiteral("usage: tablornis --convert [--mode keep|plain|picture] (--out DIR | --beside) [--jobs N] "
-                          "[--ext EXT] PATH...\n");
+                          "[--ext EXT] [--max-cells N] PATH...\n");
 }
 
 QString convertHelp(int jobs, const QString &logFile)
@@ -135,6 +142,8 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
                  twice the processors, fewer when the free memory does not
                  hold about 250 MB for each: %1 here)
   --ext EXT      the extension of the files taken from folders (default: ods)
+  --max-cells N  convert sheets of up to N cells, counted over the used area
+                 from A1 (default: %3); a larger sheet is reported at once
   -h, --help     show this text
   --version      show the version
 
@@ -148,7 +157,7 @@ Exit status: 0 when every file converted, 1 when any file failed or nothing
 was converted (the other files are converted all the same), 2 on a usage
 error, 130 when stopped by Ctrl-C or a termination signal (documents already
 stored are kept).
-)").arg(jobs).arg(logFile);
+)").arg(jobs).arg(logFile).arg(PasteLimits{}.sheetCells);
 }
 
 } // namespace tablornis

@@ -101,7 +101,9 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         return false;
     }
 
+    // A sheet too large is told before anything of it is copied.
     sheetStep(t, 148, [&] {
+        m_blockPaste.boundSize(m_endRow, m_endColumn);
         m_range = required(m_sheet, "there is no sheet.")->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
     });
     // A copy without the sheet's own cells selected would carry whatever was
