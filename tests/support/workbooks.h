@@ -64,6 +64,11 @@ inline const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
 </table:table></office:spreadsheet></office:body></office:document>
 )";
 
+// A flat spreadsheet whose one sheet "Tall" holds texts in its first and its
+// last row (1,048,576), `columns` wide: cheap to write and to load, and as
+// large as a sheet can be.
+QByteArray contentToTheLastRow(int columns);
+
 // The documents the office holds open.
 int openDocumentCount(const css::uno::Reference<css::uno::XComponentContext> &office);
 
