@@ -150,9 +150,12 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
     // idle jobs (word count, layout of lines) wait: each of them walks the
     // whole document after every block. A join lets the layout catch up: the
     // office's table commands follow the cursor only in a laid out document.
-    const auto model = queried<css::frame::XModel>(target.document, "no text document could be created.");
+    Reference<css::frame::XModel> model;
     const bool held = m_blocks.size() > 1;
-    if (held && !step(line, [&] { model->lockControllers(); }))
+    if (held && !step(line, [&] {
+            model = queried<css::frame::XModel>(target.document, "no text document could be created.");
+            model->lockControllers();
+        }))
         return false;
     const bool tables = format != metafileFormat;
     const auto tableOf = this->tables();
