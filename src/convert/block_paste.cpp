@@ -146,25 +146,31 @@ void BlockPaste::plan(const Reference<css::sheet::XSpreadsheet> &sheet, qint32 e
 bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const CopyBlock &copy, const Step &step)
 {
     m_target = target;
-    // While the blocks arrive the document is not laid out, and the office's
-    // idle jobs (word count, layout of lines) wait: each of them walks the
-    // whole document after every block. A join lets the layout catch up: the
-    // office's table commands follow the cursor only in a laid out document.
+    // Between our calls the office's idle jobs (word count, layout of lines)
+    // would walk the whole document after every block: they wait while the
+    // document is held. Within each paste the layout catches up with the new
+    // block, as a paste lays out by itself; left for the end it would cost more
+    // than the blocks one by one. A held document takes no join: the office's
+    // table commands follow its cursor only some time after the hold ends.
+    const bool tables = format != metafileFormat;
+    const auto tableOf = this->tables();
     Reference<css::frame::XModel> model;
-    const bool held = m_blocks.size() > 1;
+    const bool held = m_blocks.size() > 1 && (!tables || tableOf.back() + 1 == m_blocks.size());
     if (held && !step(line, [&] {
             model = queried<css::frame::XModel>(target.document, "no text document could be created.");
             model->lockControllers();
         }))
         return false;
-    const bool tables = format != metafileFormat;
-    const auto tableOf = this->tables();
     std::size_t firstOfTable = 0; // the first block of the joined table in work
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         if (i > 0 && !step(150, [&] { copy(m_blocks[i]); }))
             return false;
         // Each block has a deadline of its own: a block that stalls costs its sheet.
-        if (!step(line, [&] { pasteAtEnd(format, i == 0); }))
+        if (!step(line, [&] {
+                pasteAtEnd(format, i == 0);
+                if (held)
+                    catchUp(model);
+            }))
             return false;
         // A joined table is made while it is the last thing in the document:
         // the office lays out again everything below a join.
@@ -173,19 +179,19 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
             const std::size_t pieces = i + 1 - firstOfTable;
             const bool belowAnother =
                 firstOfTable > 0 && m_blocks[firstOfTable - 1].firstColumn == m_blocks[i].firstColumn;
-            if (!step(line, [&] {
-                    if (pieces > 1)
-                        model->unlockControllers();
-                    joinLastTables(pieces, belowAnother);
-                    if (pieces > 1)
-                        model->lockControllers();
-                }))
+            if (!step(line, [&] { joinLastTables(pieces, belowAnother); }))
                 return false;
         }
         if (lastOfTable)
             firstOfTable = i + 1;
     }
     return !held || step(line, [&] { model->unlockControllers(); });
+}
+
+void BlockPaste::catchUp(const Reference<css::frame::XModel> &model)
+{
+    model->unlockControllers();
+    model->lockControllers();
 }
 
 void BlockPaste::pasteAtEnd(int format, bool first)

@@ -5,6 +5,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
@@ -56,6 +57,8 @@ public:
 
 private:
     void pasteAtEnd(int format, bool first);
+    // Lays out what the held document received, and holds it again.
+    static void catchUp(const css::uno::Reference<css::frame::XModel> &model);
     // Joins the document's last `pieces` tables into one; `belowAnother`: it
     // then stands directly below the table before it.
     void joinLastTables(std::size_t pieces, bool belowAnother);
