@@ -1,5 +1,8 @@
 #include "convert/sheet_transfer.h"
 
+#include "convert/clipboard_cells.h"
+#include "convert/paste_proof.h"
+
 #include "office/document_calls.h"
 #include "office/office_ref.h"
 #include "platform/trap.h"
@@ -172,7 +175,15 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         if (lastOfTable)
             firstOfTable = i + 1;
     }
-    officeStep(t, line, [&] { provePasted(format); });
+    if (format == htmlFormat)
+        officeStep(t, line, [&] { restoreMarkedSpace(m_writer); });
+    officeStep(t, line, [&] {
+        const PasteProof proof(m_copyController->getModel(), m_copySheet, m_writer, m_blocks);
+        if (format == metafileFormat)
+            proof.provePictures(m_connection.context(), m_pictures);
+        else
+            proof.proveTables(m_limits.joinedCells);
+    });
 }
 
 void SheetTransfer::pasteAtEnd(int format, bool first)
@@ -186,6 +197,8 @@ void SheetTransfer::pasteAtEnd(int format, bool first)
             ->select(css::uno::Any(text->getEnd()));
     }
     const auto before = format == metafileFormat ? pictureNames(m_writer) : std::set<rtl::OUString>();
+    if (format == htmlFormat)
+        rewriteClipboard(m_connection.context(), format, htmlAsShown);
     dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:ClipboardFormatItems", m_args.FormatArgs);
     if (format != metafileFormat)
         return;

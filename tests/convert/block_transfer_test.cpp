@@ -1,9 +1,6 @@
-#include "convert/sheet_transfer.h"
 #include "office/document_calls.h"
-#include "platform/wait_seconds.h"
 #include "support/transfer_fixture.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -28,26 +25,7 @@ Grid numbered(int rows, int columns, const std::function<bool(int row, int colum
 
 // Sheets larger than one paste carries: the limits here are small, so that
 // the blocks, their joining and the proof are what is tested, not the office's speed.
-class BlockTransferTest : public TransferFixture {
-protected:
-    std::vector<int> convertIn(const PasteMode &mode, const QString &file, PasteLimits limits)
-    {
-        useMode(mode);
-        SheetTransfer transfer(sharedOffice(), options, [](double seconds) { WaitSeconds(seconds); },
-                               [] { QCoreApplication::processEvents(); }, limits);
-        Trap trap(reporter, QStringLiteral("test"));
-        transfer.convertFile(trap, file);
-        return reporter.lines();
-    }
-
-    TextDocumentContent stored(const PasteMode &mode, const QString &name)
-    {
-        return readTextDocument(sharedOfficeContext(),
-                                outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name) + QLatin1Char('/') + name);
-    }
-
-    QString firstReport() const { return reporter.reports.empty() ? QString() : reporter.reports.front().description; }
-};
+class BlockTransferTest : public TransferFixture {};
 
 // Whether some picture draws every text of the row.
 bool drawn(const TextDocumentContent &content, const std::vector<QString> &row)
