@@ -154,6 +154,8 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         }
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         officeStep(t, line, [&] {
+            if (tables)
+                copyAsShown(m_connection.context(), format, m_copySheet, m_blocks[i]);
             pasteAtEnd(format, i == 0);
             done = true;
         });
@@ -197,8 +199,6 @@ void SheetTransfer::pasteAtEnd(int format, bool first)
             ->select(css::uno::Any(text->getEnd()));
     }
     const auto before = format == metafileFormat ? pictureNames(m_writer) : std::set<rtl::OUString>();
-    if (format == htmlFormat)
-        rewriteClipboard(m_connection.context(), format, htmlAsShown);
     dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:ClipboardFormatItems", m_args.FormatArgs);
     if (format != metafileFormat)
         return;

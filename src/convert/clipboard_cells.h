@@ -1,6 +1,9 @@
 #pragma once
 
+#include "convert/sheet_blocks.h"
+
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QByteArray>
@@ -30,11 +33,18 @@ constexpr char16_t tabMark = 0xE009;
 // space of texts that the import would lose carried as marks.
 QByteArray htmlAsShown(const QByteArray &html);
 
-// Reads the office's clipboard in the flavour of `format` (the office's
-// clipboard format number: HTML or RTF) and puts `rewrite` of it back in its
-// place, in that flavour alone; the next copy replaces it.
-void rewriteClipboard(const css::uno::Reference<css::uno::XComponentContext> &context, int format,
-                      const std::function<QByteArray(const QByteArray &)> &rewrite);
+// The RTF that the office writes for copied cells carries what the sheet
+// does not show: hidden rows (of height 0), hidden columns (of width 0) and
+// the texts of cells that a merged area covers below its first row. This is
+// the RTF without them; `covered` tells, by the shown row (counted among the
+// rows the RTF keeps) and the column of the copy, the cells to empty.
+QByteArray rtfAsShown(const QByteArray &rtf, const std::function<bool(std::size_t row, std::size_t column)> &covered);
+
+// Puts the copy of `block` of `sheet` on the office's clipboard back as the
+// sheet shows it, in the flavour that `format` (HTML or RTF) pastes, alone;
+// the next copy replaces it.
+void copyAsShown(const css::uno::Reference<css::uno::XComponentContext> &context, int format,
+                 const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block);
 
 // Turns the marks of `htmlAsShown` back into white space, in the whole text
 // document, keeping each text's look.

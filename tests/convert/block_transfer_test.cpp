@@ -2,6 +2,7 @@
 #include "support/transfer_fixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -155,9 +156,10 @@ TEST_F(BlockTransferTest, APictureThatDrawsOnlyPartOfItsBlockIsReportedAndKept)
     PasteLimits limits;
     limits.pictureRows = 2000; // more than the office draws in one picture
     ASSERT_EQ(convertIn(pasteModes[2], book, limits), std::vector<int>{176});
-    EXPECT_EQ(firstReport(), QStringLiteral("Sheet \"Tall\" of \"%1\": the picture does not show row 2,000 of the sheet; "
-                                            "the document was kept as it is.")
-                                 .arg(book));
+    // Every row is looked for: the report names the first rows the picture lacks.
+    const QRegularExpression report(QStringLiteral("^Sheet \"Tall\" of \".*\": the picture does not show rows 1,0\\d\\d, "
+                                                   "[0-9, ]+ and \\d+ more of the sheet; the document was kept as it is\\.$"));
+    EXPECT_TRUE(report.match(firstReport()).hasMatch()) << qPrintable(firstReport());
     EXPECT_EQ(stored(pasteModes[2], QStringLiteral("tall_Tall.odt")).pictures, 1);
 }
 

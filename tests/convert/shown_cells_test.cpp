@@ -105,6 +105,39 @@ TEST_F(ShownCellsTest, ACellThatDiffersInAMiddleRowIsReportedWithItsRow)
     closeDocument(workbookDocument, "");
 }
 
+TEST_F(ShownCellsTest, EveryModeGivesTheShownCellsOfHiddenRowsAndColumnsAndMergedAreasWithoutAReport)
+{
+    // The merged areas cover cells that still hold texts; rows 4 and 8 and
+    // column C are hidden; row 11 lies wholly under the merged area above it.
+    SheetData sheet{QStringLiteral("H"), {}, false, {}, numbered(14, 6)};
+    sheet.merged = {QStringLiteral("A1:F1"), QStringLiteral("A5:B6"), QStringLiteral("A10:F11")};
+    sheet.hiddenRows = {3, 7};
+    sheet.hiddenColumns = {2};
+    const QString book = workbook(QStringLiteral("hidden.ods"), {sheet});
+    QStringList expected;
+    for (int row = 1; row <= 14; ++row)
+        for (int column = 1; column <= 6; ++column) {
+            const bool hidden = row == 4 || row == 8 || column == 3;
+            const bool covered = (row == 1 && column > 1) || (row >= 5 && row <= 6 && column <= 2 && !(row == 5 && column == 1))
+                || (row >= 10 && row <= 11 && !(row == 10 && column == 1));
+            if (!hidden && !covered)
+                expected << QStringLiteral("r%1c%2").arg(row).arg(column);
+        }
+    PasteLimits limits;
+    limits.tableCells = 6 * 4; // blocks of some four rows, each cut moved below a merged area
+    limits.plainCells = 6 * 4;
+    limits.pictureRows = 4;
+    for (const PasteMode &mode : pasteModes) {
+        reporter.reports.clear();
+        EXPECT_TRUE(convertIn(mode, book, limits).empty()) << mode.name << ": " << qPrintable(firstReport());
+        if (mode.option3)
+            continue;
+        const auto content = stored(mode, QStringLiteral("hidden_H.odt"));
+        EXPECT_EQ(content.tables, 1) << mode.name;
+        EXPECT_EQ(content.bodyText.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected) << mode.name;
+    }
+}
+
 TEST(DifferingRows, NameTheRowsWhereLinesDifferAreMissingOrTooMany)
 {
     const std::vector<ShownLine> expected = {{"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 4}};

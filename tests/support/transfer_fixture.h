@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+// Failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace tablornis::testing {
 
 // A paste mode by the options that choose it.
