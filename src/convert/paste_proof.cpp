@@ -14,6 +14,8 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace tablornis {
@@ -48,6 +50,52 @@ std::vector<qint64> ordered(std::vector<qint64> rows)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
+
+// A text as a drawing holds it: a count of UTF-16 units, then the units.
+QByteArray drawnForm(QStringView text)
+{
+    QByteArray form(2 + 2 * text.size(), '\0');
+    qToLittleEndian<quint16>(static_cast<quint16>(text.size()), form.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian<quint16>(text[i].unicode(), form.data() + 2 + 2 * i);
+    return form;
+}
+
+// The office draws a text that is wider than its cell only as far as the
+// cell shows it, and a number in too narrow a column as "###" (or with
+// fewer decimals): a cell is drawn as the sheet draws it when the drawing
+// holds its text, its beginning, or for a number one of those forms.
+class DrawnTexts {
+public:
+    explicit DrawnTexts(QByteArray drawing) : m_drawing(std::move(drawing))
+    {
+        for (qsizetype count = 1; count <= 64 && !m_hashes; ++count)
+            m_hashes = m_drawing.contains(drawnForm(QString(count, QLatin1Char('#'))));
+    }
+
+    bool draws(const QString &text, bool number) const
+    {
+        if (m_drawing.contains(drawnForm(text)))
+            return true;
+        if (number && m_hashes)
+            return true;
+        // Texts that begin as this one does, each with its count before it.
+        const QByteArray start = drawnForm(QStringView(text).left(1)).mid(2);
+        for (qsizetype at = m_drawing.indexOf(start, 2); at >= 0; at = m_drawing.indexOf(start, at + 1)) {
+            const qsizetype count = qFromLittleEndian<quint16>(m_drawing.constData() + at - 2);
+            if (count < 1 || count >= text.size() + (number ? 2 : 0) || at + 2 * count > m_drawing.size())
+                continue;
+            const QString drawn = QString::fromUtf16(reinterpret_cast<const char16_t *>(m_drawing.constData() + at), count);
+            if (text.startsWith(drawn) || (number && drawn.size() > 1 && drawn.left(drawn.size() - 1) == text.left(drawn.size() - 1)))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArray m_drawing;
+    bool m_hashes = false;
+};
 
 } // namespace
 
@@ -158,12 +206,13 @@ void PasteProof::provePictures(const Reference<css::uno::XComponentContext> &con
         const auto graphic = queried<css::beans::XPropertySet>(graphics->getByName(pictures[i]), "no picture arrived.")
                                  ->getPropertyValue("Graphic")
                                  .get<Reference<css::graphic::XGraphic>>();
-        const QByteArray drawing = pictureDrawing(context, graphic);
+        const DrawnTexts drawn(pictureDrawing(context, graphic));
         for (std::size_t row = 0; row < cells.rows.size(); ++row)
             for (std::size_t column = 0; column < cells.columns.size(); ++column) {
                 const QString &text = cells.text(row, column);
                 // A text of several lines is drawn line by line.
-                if (!text.isEmpty() && !text.contains(QLatin1Char('\n')) && !drawsText(drawing, text)) {
+                if (!text.isEmpty() && !text.contains(QLatin1Char('\n'))
+                    && !drawn.draws(text, cells.numbers[row * cells.columns.size() + column])) {
                     undrawn.push_back(cells.rows[row] + 1);
                     break;
                 }

@@ -5,6 +5,7 @@
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/chart2/data/XDataProvider.hpp>
+#include <com/sun/star/chart2/data/XNumericalDataSequence.hpp>
 #include <com/sun/star/chart2/data/XTextualDataSequence.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
@@ -17,6 +18,7 @@
 #include <com/sun/star/util/XMergeable.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tablornis {
 
@@ -104,7 +106,7 @@ ShownBlock shownBlock(const Reference<css::uno::XInterface> &workbook, const Ref
         rows.emplace_back(address.StartRow, address.EndRow);
         columns.emplace_back(address.StartColumn, address.EndColumn);
     }
-    ShownBlock shown{covering(rows), covering(columns), mergedAreas(sheet, range), {}};
+    ShownBlock shown{covering(rows), covering(columns), mergedAreas(sheet, range), {}, {}};
     if (!texts || shown.rows.empty() || shown.columns.empty())
         return shown;
     // The chart data of the office reads a range's texts as the sheet shows
@@ -123,11 +125,17 @@ ShownBlock shownBlock(const Reference<css::uno::XInterface> &workbook, const Ref
     const std::size_t width = shown.columns.size();
     if (static_cast<std::size_t>(columnWise.getLength()) != height * width)
         throw Failure(QStringLiteral("the sheet's texts cannot be read."));
+    const auto values =
+        queried<css::chart2::data::XNumericalDataSequence>(sequence, "the sheet's texts cannot be read.")->getNumericalData();
     shown.texts.resize(height * width);
+    shown.numbers.resize(height * width);
     for (std::size_t column = 0; column < width; ++column)
         for (std::size_t row = 0; row < height; ++row)
-            if (!shown.covered(shown.rows[row], shown.columns[column]))
-                shown.texts[row * width + column] = toQString(columnWise[static_cast<sal_Int32>(column * height + row)]);
+            if (!shown.covered(shown.rows[row], shown.columns[column])) {
+                const auto at = static_cast<sal_Int32>(column * height + row);
+                shown.texts[row * width + column] = toQString(columnWise[at]);
+                shown.numbers[row * width + column] = at < values.getLength() && !std::isnan(values[at]);
+            }
     return shown;
 }
 

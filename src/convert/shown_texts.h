@@ -22,6 +22,7 @@ struct ShownBlock {
     // Every shown cell's text as the sheet shows it, row by row over `columns`;
     // a cell that a merged area covers shows nothing, whatever it holds.
     std::vector<QString> texts;
+    std::vector<bool> numbers; // whether each of them shows a number (or a date, a time, ...)
 
     const QString &text(std::size_t row, std::size_t column) const { return texts[row * columns.size() + column]; }
     // Inside a merged area and not its first cell.

@@ -138,6 +138,31 @@ TEST_F(ShownCellsTest, EveryModeGivesTheShownCellsOfHiddenRowsAndColumnsAndMerge
     }
 }
 
+TEST_F(ShownCellsTest, APictureOfTextsWiderThanTheirColumnsAndOfNumbersTooWideIsNoShortfall)
+{
+    Grid wide(60);
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 4; ++column)
+            wide[row].push_back(QStringLiteral("row %1 column %2 holds a text much wider than its column").arg(row + 1).arg(column + 1));
+    SheetData numbers{QStringLiteral("Numbers"), {}, false, {}, numbered(30, 4)};
+    for (int row = 1; row <= 30; ++row) {
+        for (const char *column : {"B", "C"}) {
+            const QString address = QString::fromUtf8(column) + QString::number(row);
+            numbers.cells.emplace_back(address, QString::number(123456789012.5 * row, 'f', 1));
+            numbers.formats.emplace_back(address, QStringLiteral("#,##0.00"));
+        }
+        numbers.cells.emplace_back(QStringLiteral("D%1").arg(row), QString::number(45000 + row));
+        numbers.formats.emplace_back(QStringLiteral("D%1").arg(row), QStringLiteral("NNNNDD MMMM YYYY"));
+    }
+    const QString book = workbook(QStringLiteral("narrow.ods"), {{QStringLiteral("Wide"), {}, false, {}, wide}, numbers});
+    const auto shown = readWorkbook(sharedOfficeContext(), book);
+    ASSERT_EQ(shown[1].cells[0][1], QStringLiteral("123,456,789,012.50"));
+    EXPECT_TRUE(convertIn(pasteModes[2], book).empty()) << qPrintable(firstReport());
+    const auto drawing = stored(pasteModes[2], QStringLiteral("narrow_Numbers.odt")).pictureDrawings;
+    ASSERT_EQ(drawing.size(), 1u);
+    EXPECT_FALSE(drawsText(drawing.front(), shown[1].cells[0][1])); // drawn as ###, as the sheet draws it
+}
+
 TEST(DifferingRows, NameTheRowsWhereLinesDifferAreMissingOrTooMany)
 {
     const std::vector<ShownLine> expected = {{"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 4}};
