@@ -2,7 +2,6 @@
 
 #include "convert/clipboard_cells.h"
 #include "convert/paste_proof.h"
-
 #include "office/document_calls.h"
 #include "office/office_ref.h"
 #include "platform/trap.h"
@@ -157,6 +156,8 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
             if (tables)
                 copyAsShown(m_connection.context(), format, m_copySheet, m_blocks[i]);
             pasteAtEnd(format, i == 0);
+            if (tables)
+                forgetCopy(m_connection.context());
             done = true;
         });
         if (!done)

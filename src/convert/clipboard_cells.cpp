@@ -258,6 +258,28 @@ QByteArray slice(const QByteArray &text, const std::pair<qsizetype, qsizetype> &
     return text.mid(part.first, part.second - part.first);
 }
 
+// Reads the office's clipboard in the flavour of `format` and puts `rewrite`
+// of it back in its place, in that flavour alone.
+void rewriteClipboard(const Reference<css::uno::XComponentContext> &context, int format,
+                      const std::function<QByteArray(const QByteArray &)> &rewrite)
+{
+    const auto clipboard = css::datatransfer::clipboard::SystemClipboard::create(context);
+    const auto copy = required(clipboard->getContents(), "nothing was copied.");
+    const rtl::OUString mime = format == htmlFormat ? rtl::OUString("text/html") : rtl::OUString("text/rtf");
+    for (const auto &flavour : copy->getTransferDataFlavors()) {
+        if (flavour.MimeType != mime && !flavour.MimeType.startsWith(mime + ";"))
+            continue;
+        css::uno::Sequence<sal_Int8> data;
+        if (!(copy->getTransferData(flavour) >>= data))
+            break;
+        const QByteArray rewritten =
+            rewrite(QByteArray::fromRawData(reinterpret_cast<const char *>(data.getConstArray()), data.getLength()));
+        clipboard->setContents(new RewrittenCopy(flavour, rewritten), {});
+        return;
+    }
+    throw Failure(QStringLiteral("the copied cells are not in the form the paste needs."));
+}
+
 } // namespace
 
 QByteArray rtfAsShown(const QByteArray &rtf, const std::function<bool(std::size_t row, std::size_t column)> &covered)
@@ -337,26 +359,6 @@ QByteArray htmlAsShown(const QByteArray &html)
     return result;
 }
 
-void rewriteClipboard(const Reference<css::uno::XComponentContext> &context, int format,
-                      const std::function<QByteArray(const QByteArray &)> &rewrite)
-{
-    const auto clipboard = css::datatransfer::clipboard::SystemClipboard::create(context);
-    const auto copy = required(clipboard->getContents(), "nothing was copied.");
-    const rtl::OUString mime = format == htmlFormat ? rtl::OUString("text/html") : rtl::OUString("text/rtf");
-    for (const auto &flavour : copy->getTransferDataFlavors()) {
-        if (flavour.MimeType != mime && !flavour.MimeType.startsWith(mime + ";"))
-            continue;
-        css::uno::Sequence<sal_Int8> data;
-        if (!(copy->getTransferData(flavour) >>= data))
-            break;
-        const QByteArray rewritten =
-            rewrite(QByteArray::fromRawData(reinterpret_cast<const char *>(data.getConstArray()), data.getLength()));
-        clipboard->setContents(new RewrittenCopy(flavour, rewritten), {});
-        return;
-    }
-    throw Failure(QStringLiteral("the copied cells are not in the form the paste needs."));
-}
-
 void copyAsShown(const Reference<css::uno::XComponentContext> &context, int format,
                  const Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block)
 {
@@ -375,6 +377,11 @@ void copyAsShown(const Reference<css::uno::XComponentContext> &context, int form
             return row < shown.rows.size() && shown.covered(shown.rows[row], block.firstColumn + static_cast<qint32>(column));
         });
     });
+}
+
+void forgetCopy(const Reference<css::uno::XComponentContext> &context)
+{
+    css::datatransfer::clipboard::SystemClipboard::create(context)->setContents({}, {});
 }
 
 void restoreMarkedSpace(const Reference<css::lang::XComponent> &writer)

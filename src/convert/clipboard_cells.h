@@ -46,6 +46,10 @@ QByteArray rtfAsShown(const QByteArray &rtf, const std::function<bool(std::size_
 void copyAsShown(const css::uno::Reference<css::uno::XComponentContext> &context, int format,
                  const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block);
 
+// Empties the office's clipboard: a rewritten copy lives in this process,
+// and the office need not hold on to it once it is pasted.
+void forgetCopy(const css::uno::Reference<css::uno::XComponentContext> &context);
+
 // Turns the marks of `htmlAsShown` back into white space, in the whole text
 // document, keeping each text's look.
 void restoreMarkedSpace(const css::uno::Reference<css::lang::XComponent> &writer);
