@@ -64,6 +64,17 @@ TEST_F(ShownCellsTest, EveryUnusualCellArrivesAsTheSheetShowsItAndStaysSoWhenOpe
     const Grid shown = readWorkbook(sharedOfficeContext(), book).front().cells;
     ASSERT_EQ(shown[15][0], QStringLiteral("#DIV/0!"));
     ASSERT_EQ(shown[15][4], QStringLiteral("0.333333333333333"));
+    {
+        // The bulk reading gives each cell's own shown text.
+        const auto document = openDocument(sharedOfficeContext(), book);
+        const css::uno::Reference<css::sheet::XSpreadsheet> sheet(sheetsOf(document)->getByIndex(0), css::uno::UNO_QUERY_THROW);
+        const ShownBlock block = shownBlock(document, sheet, {0, 39, 0, 7}, true);
+        closeDocument(document, "");
+        ASSERT_EQ(block.texts.size(), 40u * 8u);
+        for (std::size_t row = 0; row < 40; ++row)
+            for (std::size_t column = 0; column < 8; ++column)
+                EXPECT_EQ(block.text(row, column), shown[row][column]) << row + 1 << ", " << column + 1;
+    }
     PasteLimits limits;
     limits.tableCells = 8 * 10; // four blocks, the unusual rows in the second
     limits.plainCells = 8 * 10;
