@@ -112,7 +112,6 @@ std::vector<qint64> differingRows(const std::vector<ShownLine> &expected, const 
     std::vector<qint64> rows;
     std::size_t e = 0;
     qsizetype a = 0;
-    const auto arrivedAt = [&](qsizetype i) { return i < arrived.size() ? arrived[i] : QString(); };
     while (e < expected.size() || a < arrived.size()) {
         if (e >= expected.size()) {
             rows.push_back(expected.empty() ? 1 : expected.back().row + 1);
@@ -123,7 +122,7 @@ std::vector<qint64> differingRows(const std::vector<ShownLine> &expected, const 
             continue;
         }
         rows.push_back(expected[e].row + 1);
-        if (a + 1 < arrived.size() && arrivedAt(a + 1) == expected[e].text)
+        if (a + 1 < arrived.size() && arrived[a + 1] == expected[e].text)
             ++a; // a line too many
         else if (e + 1 < expected.size() && a < arrived.size() && expected[e + 1].text == arrived[a])
             ++e; // a line missing
@@ -142,9 +141,9 @@ PasteProof::PasteProof(Reference<css::uno::XInterface> workbook, Reference<css::
 {
 }
 
-ShownBlock PasteProof::shown(std::size_t block, bool texts) const
+ShownBlock PasteProof::shown(std::size_t block) const
 {
-    return shownBlock(m_workbook, m_sheet, m_blocks[block], texts);
+    return shownBlock(m_workbook, m_sheet, m_blocks[block], true);
 }
 
 void PasteProof::proveTables(qint64 joinedCells) const
@@ -169,7 +168,7 @@ void PasteProof::proveTables(qint64 joinedCells) const
         qint64 tableRows = 0;
         qint64 bandColumns = 0;
         for (; block < m_blocks.size() && tableOf[block] == static_cast<std::size_t>(index); ++block) {
-            const ShownBlock shownCells = shown(block, true);
+            const ShownBlock shownCells = shown(block);
             bandColumns = static_cast<qint64>(shownCells.columns.size());
             tableRows += std::count_if(shownCells.rows.begin(), shownCells.rows.end(),
                                        [&](qint32 row) { return shownCells.ownsCells(row); });
@@ -200,7 +199,7 @@ void PasteProof::provePictures(const Reference<css::uno::XComponentContext> &con
         throw Failure(QStringLiteral("no picture of the cells arrived in the document."));
     std::vector<qint64> undrawn; // rows of the sheet, counted from 1
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
-        const ShownBlock cells = shown(i, true);
+        const ShownBlock cells = shown(i);
         if (cells.rows.empty())
             continue;
         const auto graphic = queried<css::beans::XPropertySet>(graphics->getByName(pictures[i]), "no picture arrived.")

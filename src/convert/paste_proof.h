@@ -27,7 +27,7 @@ public:
                        const std::vector<rtl::OUString> &pictures) const;
 
 private:
-    ShownBlock shown(std::size_t block, bool texts) const;
+    ShownBlock shown(std::size_t block) const; // with its texts
 
     css::uno::Reference<css::uno::XInterface> m_workbook;
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet;
