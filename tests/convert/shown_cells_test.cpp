@@ -193,6 +193,25 @@ TEST(DifferingRows, NameTheRowsWhereLinesDifferAreMissingOrTooMany)
         EXPECT_EQ(differingRows(expected, each.arrived), each.rows) << qPrintable(each.arrived.join(u'|'));
 }
 
+TEST(RtfAsShown, LeavesOutHiddenRowsAndColumnsAndEmptiesCoveredCells)
+{
+    const QByteArray rtf = "{\\rtf\\ansi\n"
+                           "\\trowd\\trrh256\\clvertalb\\cellx1280\\clvertalb\\cellx1280\\clvertalb\\cellx2560\\pard\\plain\\intbl\n"
+                           "\\ql a\\cell\\ql hidden column\\cell\\ql c\\cell\\row\n"
+                           "\\trowd\\trrh0\\clvertalb\\cellx1280\\clvertalb\\cellx1280\\clvertalb\\cellx2560\\pard\\plain\\intbl\n"
+                           "\\ql hidden row\\cell\\ql x\\cell\\ql y\\cell\\row\n"
+                           "\\trowd\\trrh256\\clvertalb\\cellx1280\\clvertalb\\cellx1280\\clvertalb\\cellx2560\\pard\\plain\\intbl\n"
+                           "\\ql covered\\cell\\ql z\\cell\\ql back\\\\cell\\cell\\row\n"
+                           "}";
+    const QByteArray expected = "{\\rtf\\ansi\n"
+                                "\\trowd\\trrh256\\clvertalb\\cellx1280\\clvertalb\\cellx2560\\pard\\plain\\intbl\n"
+                                "\\ql a\\cell\\ql c\\cell\\row\n"
+                                "\\trowd\\trrh256\\clvertalb\\cellx1280\\clvertalb\\cellx2560\\pard\\plain\\intbl\n"
+                                "\\cell\\ql back\\\\cell\\cell\\row\n"
+                                "}";
+    EXPECT_EQ(rtfAsShown(rtf, [](std::size_t row, std::size_t column) { return row == 1 && column == 0; }), expected);
+}
+
 TEST(HtmlAsShown, KeepsTextsAndDropsValuesNumberFormatsAndNotes)
 {
     const QByteArray html =
