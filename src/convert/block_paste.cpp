@@ -1,5 +1,6 @@
 #include "convert/block_paste.h"
 
+#include "convert/clipboard_cells.h"
 #include "convert/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/office_connection.h"
@@ -113,6 +114,7 @@ void BlockPaste::boundSize(qint32 endRow, qint32 endColumn) const
 
 void BlockPaste::plan(const Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format)
 {
+    m_sheet = sheet;
     m_pictures.clear();
     if (format == 0) {
         m_blocks = {{0, endRow, 0, endColumn}};
@@ -167,7 +169,11 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
             return false;
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         if (!step(line, [&] {
+                if (tables)
+                    copyAsShown(m_connection.context(), format, m_sheet, m_blocks[i]);
                 pasteAtEnd(format, i == 0);
+                if (tables)
+                    forgetCopy(m_connection.context());
                 if (held)
                     catchUp(model);
             }))

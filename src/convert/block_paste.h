@@ -50,6 +50,7 @@ public:
     bool pasteAll(const PasteTarget &target, int format, int line, const CopyBlock &copy, const Step &step);
 
     const std::vector<SheetBlock> &blocks() const { return m_blocks; }
+    const PasteLimits &limits() const { return m_limits; }
     // For each block, the table of the document it arrives in.
     std::vector<std::size_t> tables() const { return joinedTables(m_blocks, m_limits.joinedCells); }
     // The pictures' names, block by block ("Paste As Picture").
@@ -65,6 +66,7 @@ private:
 
     OfficeConnection &m_connection;
     const PasteLimits m_limits;
+    css::uno::Reference<css::sheet::XSpreadsheet> m_sheet; // the sheet in work, shown where it is copied
     std::vector<SheetBlock> m_blocks; // of the sheet in work, in the order they are pasted
     std::vector<rtl::OUString> m_pictures;
     PasteTarget m_target; // while the blocks are pasted

@@ -95,10 +95,6 @@ private:
     void selectBlock(const SheetBlock &block);
     // A sheet larger than one paste carries goes block by block.
     void pasteBlocks(Trap &trap, int format, int line);
-    // The document holds what was copied; throws a description of the shortfall (paste_proof.cpp).
-    void provePasted(int format);
-    void proveTables();
-    void provePictures();
 
     OfficeProcess &m_office;
     OfficeWatchdog m_watchdog;
