@@ -150,10 +150,11 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
     m_target = target;
     // Between our calls the office's idle jobs (word count, layout of lines)
     // would walk the whole document after every block: they wait while the
-    // document is held. Within each paste the layout catches up with the new
-    // block, as a paste lays out by itself; left for the end it would cost more
-    // than the blocks one by one. A held document takes no join: the office's
-    // table commands follow its cursor only some time after the hold ends.
+    // document is held. The layout of tables catches up within each paste, as
+    // a paste lays out by itself: left for the end it costs more than block by
+    // block (1,000,000 cells), while pictures are laid out once at the end for
+    // less. A held document takes no join: the office's table commands follow
+    // its cursor only some time after the hold ends.
     const bool tables = format != metafileFormat;
     const auto tableOf = this->tables();
     Reference<css::frame::XModel> model;
@@ -174,7 +175,7 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
                 pasteAtEnd(format, i == 0);
                 if (tables)
                     forgetCopy(m_connection.context());
-                if (held)
+                if (held && tables)
                     catchUp(model);
             }))
             return false;
