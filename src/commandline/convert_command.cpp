@@ -8,6 +8,7 @@
 #include "commandline/run_report.h"
 #include "convert/plain_reports.h"
 #include "office/office_process.h"
+#include "platform/convert_command_line.h"
 #include "platform/program_end.h"
 
 #include "build_config.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr int failedStatus = 1;
 constexpr int usageStatus = 2;
-// EX_TEMPFAIL of sysexits.h: what schedulers and mail systems take for "try
-// again later, or elsewhere". A file's own fault (1) would fail there too.
-constexpr int machineStatus = 75;
+constexpr int machineStatus = machineCannotConvertStatus;
 constexpr int stoppedStatus = 130;
 
 // A termination signal stops the batch: every office ends, and the run
@@ -157,8 +156,9 @@ int runConvertCommand(int argc, char **argv)
     const QString mode = modeName(arguments.options);
     QString machineProblem;
     batch.run(files.files, arguments.jobs, [&](const FileOutcome &outcome) {
-        report.fileDone(outcome);
+        // The line for programs first: once a file's line is read, its record is there.
         runReport.fileDone(outcome, mode);
+        report.fileDone(outcome);
         // The files left would fail here for the same reason: another machine may take them.
         if (!outcome.machineProblem.isEmpty() && machineProblem.isEmpty()) {
             machineProblem = outcome.machineProblem;

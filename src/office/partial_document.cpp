@@ -1,5 +1,6 @@
 #include "partial_document.h"
 
+#include "office/lock_files.h"
 #include "office/save_leftovers.h"
 
 #include <QDir>
@@ -45,9 +46,12 @@ PartialDocument::PartialDocument(QString target) : m_target(std::move(target))
     const QStringList stale = folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     if (!stale.isEmpty()) {
         const QSet<QString> held = filesHeldOpen();
+        // With the lock file of an office that held one open when it ended.
         for (const QString &name : stale)
-            if (!held.contains(folder.absoluteFilePath(name)))
+            if (!held.contains(folder.absoluteFilePath(name))) {
                 QFile::remove(folder.absoluteFilePath(name));
+                QFile::remove(lockFilePath(folder.absoluteFilePath(name)));
+            }
     }
     const quint32 random = QRandomGenerator::global()->generate();
     m_part = folder.absoluteFilePath(prefix + QString::number(random, 36));
