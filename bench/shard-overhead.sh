@@ -8,12 +8,7 @@
 # equal only on average: the largest one sets the time.
 #   bench/shard-overhead.sh [BUILD_DIR] [WORKBOOKS]      (defaults: build 30)
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-count=${2:-30}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CACHE_HOME=$work/cache
-"$build/bench/tablornis-make-workbooks" "$work/books" "$count" >/dev/null
+source "$(dirname "$0")/batch-setup.sh"
 # The prepared office profile is made before the first timed run.
 "$build/tablornis" --convert --out "$work" "$work/books/book001.ods" 2>/dev/null
 rm -f "$work"/*.odt
