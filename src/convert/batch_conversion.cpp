@@ -149,7 +149,8 @@ void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::f
         if (outcome.stopped)
             leftovers.removeNew();
         else if (!outcome.failures.empty())
-            outcome.machineProblem = machineProblem(office, outputFolder);
+            outcome.machineProblem =
+                machineProblem(office, batchOptions.option4 ? batchOptions.text1 : QString(), outputFolder);
         outcome.seconds = clock.elapsed() / 1000.0;
         done(std::move(outcome));
     }

@@ -17,14 +17,15 @@ constexpr unsigned long long fullDiskBytes = 16ULL * 1024 * 1024;
 
 } // namespace
 
-QString machineProblem(OfficeProcess &office, const QString &outputFolder)
+QString machineProblem(OfficeProcess &office, const QString &outputRoot, const QString &documentFolder)
 {
-    if (const QString problem = folderWriteProblem(outputFolder); !problem.isEmpty())
-        return problem;
+    if (!outputRoot.isEmpty())
+        if (const QString problem = folderWriteProblem(outputRoot); !problem.isEmpty())
+            return problem;
     struct statvfs space{};
-    if (statvfs(QFile::encodeName(outputFolder).constData(), &space) == 0
+    if (statvfs(QFile::encodeName(documentFolder).constData(), &space) == 0
         && static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < fullDiskBytes)
-        return QStringLiteral("the disk of %1 is full.").arg(quoted(outputFolder));
+        return QStringLiteral("the disk of %1 is full.").arg(quoted(documentFolder));
     try {
         office.connect();
     } catch (const Failure &failure) {
