@@ -151,6 +151,9 @@ void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::f
         else if (!outcome.failures.empty())
             outcome.machineProblem =
                 machineProblem(office, batchOptions.option4 ? batchOptions.text1 : QString(), outputFolder);
+        // The files left would fail for the same reason here: none is begun.
+        if (!outcome.machineProblem.isEmpty())
+            queue.stop();
         outcome.seconds = clock.elapsed() / 1000.0;
         done(std::move(outcome));
     }

@@ -3,6 +3,7 @@
 
 #include "commandline/command_fixture.h"
 #include "commandline/shard.h"
+#include "office/office_setup.h"
 #include "support/unwritable_folder.h"
 
 #include <QEventLoop>
@@ -397,6 +398,53 @@ TEST_F(ManyMachinesTest, AnOfficeKilledWhileItStoresLeavesNoDocumentUnderItsName
     EXPECT_EQ(sheet.value("outcome").toString(), QStringLiteral("failed"));
     EXPECT_FALSE(sheet.contains(QStringLiteral("document")));
     EXPECT_TRUE(sheet.value("reason").toString().contains(QStringLiteral("LibreOffice ended unexpectedly")));
+}
+
+TEST_F(ManyMachinesTest, AnOfficeThatCannotBeStartedAgainStopsTheRunWith75)
+{
+    for (int i = 1; i <= 5; ++i)
+        smallBook(QStringLiteral("books/b%1.ods").arg(i), i, false);
+    const QString out = folder(QStringLiteral("out"));
+    const QString report = path(QStringLiteral("report.jsonl"));
+    // The office starts while the token is there, and never again once it is gone.
+    const QString token = path(QStringLiteral("office-may-start"));
+    QFile(token).open(QIODevice::WriteOnly);
+    const QString wrapper = path(QStringLiteral("soffice"));
+    QFile script(wrapper);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n[ -e '%1' ] || exit 1\nexec '%2' \"$@\"\n").arg(token, findSoffice()).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    QProcessEnvironment failingOffice = environment();
+    failingOffice.insert(QStringLiteral("TABLORNIS_SOFFICE"), wrapper);
+
+    QProcess program;
+    startProgram(program, {"--convert", "--jobs", "1", "--out", out, "--report", report, "books"}, failingOffice);
+    QByteArray errors;
+    while (!errors.contains("[1/5]") && program.waitForReadyRead(300000))
+        errors += program.readAllStandardError();
+    ASSERT_TRUE(errors.contains("[1/5]")) << errors.constData();
+    QFile::remove(token);
+    for (const QString &office : officesRunning())
+        ::kill(office.toInt(), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(300000));
+    errors += program.readAllStandardError();
+
+    EXPECT_EQ(program.exitCode(), 75) << errors.constData();
+    EXPECT_TRUE(errors.contains("\nthis computer cannot convert: LibreOffice")) << errors.constData();
+    // The files left are not failed one by one: another machine takes them.
+    const std::vector<QJsonObject> lines = reportLines(report);
+    ASSERT_EQ(records(lines, "summary").size(), 1u);
+    const QJsonObject summary = records(lines, "summary").front();
+    EXPECT_EQ(summary.value("status").toInt(), 75);
+    EXPECT_GE(summary.value("not_started").toInt(), 1) << errors.constData();
+    EXPECT_EQ(summary.value("stopped").toInt(), 0) << errors.constData();
+    EXPECT_EQ(summary.value("failed").toInt(), 1) << errors.constData();
+    const std::vector<QJsonObject> files = records(lines, "file");
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const QJsonObject &record) {
+        return record.value("machine_problem").toString().startsWith(QStringLiteral("LibreOffice"));
+    }));
+    EXPECT_TRUE(officesRunning().isEmpty());
 }
 
 } // namespace
