@@ -5,15 +5,9 @@
 # --jobs 1, and the peak resident memory of the offices divided by their number.
 #   bench/jobs-speedup.sh [BUILD_DIR] [WORKBOOKS]      (defaults: build 30)
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-count=${2:-30}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 # One cache folder for every run, with the prepared office profile made
 # before the first one, as it is for a user who has run the program before.
-export XDG_CACHE_HOME=$work/cache
-"$build/bench/tablornis-make-workbooks" "$work/books" "$count" >/dev/null
+source "$(dirname "$0")/batch-setup.sh"
 
 # Runs a command (its output dropped), samples the resident memory of every
 # office whose command line names the given folder (its profile's) twice a

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -32,10 +33,32 @@ struct Options {
     QCommandLineOption beside{QStringLiteral("beside")};
     QCommandLineOption jobs{QStringLiteral("jobs"), {}, QStringLiteral("N")};
     QCommandLineOption ext{QStringLiteral("ext"), {}, QStringLiteral("EXT")};
+    QCommandLineOption shard{QStringLiteral("shard"), {}, QStringLiteral("K/N")};
+    QCommandLineOption report{QStringLiteral("report"), {}, QStringLiteral("FILE")};
+    QCommandLineOption skipDone{QStringLiteral("skip-done")};
     QCommandLineOption maxCells{QStringLiteral("max-cells"), {}, QStringLiteral("N")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{QStringLiteral("version")};
 };
+
+std::optional<QString> applyManyMachines(const QCommandLineParser &parser, const Options &o, ConvertArguments &result)
+{
+    if (parser.isSet(o.shard)) {
+        result.shard = parseShard(parser.value(o.shard));
+        if (!result.shard)
+            return QStringLiteral("--shard needs K/N, whole numbers with 0 <= K < N, not \"%1\"")
+                .arg(parser.value(o.shard));
+    }
+    result.report = parser.value(o.report);
+    if (parser.isSet(o.report) && result.report.isEmpty())
+        return QStringLiteral("--report needs a file");
+    if (!result.report.isEmpty() && !FolderExists(QFileInfo(result.report).absolutePath()))
+        return QStringLiteral("the folder of the report \"%1\" does not exist").arg(result.report);
+    result.skipDone = parser.isSet(o.skipDone);
+    if (result.skipDone && result.report.isEmpty())
+        return QStringLiteral("--skip-done needs --report FILE, whose earlier runs tell what is done");
+    return std::nullopt;
+}
 
 std::optional<QString> applyValues(const QCommandLineParser &parser, const Options &o, ConvertArguments &result)
 {
@@ -66,10 +89,17 @@ std::optional<QString> applyValues(const QCommandLineParser &parser, const Optio
     result.options.text1 = parser.value(o.out);
     if (outGiven && !FolderExists(result.options.text1))
         return QStringLiteral("the output folder \"%1\" does not exist").arg(result.options.text1);
-    return std::nullopt;
+    return applyManyMachines(parser, o, result);
 }
 
 } // namespace
+
+QString modeName(const ConversionOptions &options)
+{
+    if (options.option2)
+        return QStringLiteral("plain");
+    return options.option3 ? QStringLiteral("picture") : QStringLiteral("keep");
+}
 
 int defaultJobs(int processors, qint64 availableBytes)
 {
@@ -96,7 +126,9 @@ Parsed parseConvertArguments(const QStringList &arguments, int jobs)
 {
     QCommandLineParser parser;
     const Options o;
-    parser.addOptions({o.convert, o.mode, o.out, o.beside, o.jobs, o.ext, o.maxCells, o.help, o.version});
+    parser.addOptions({o.convert, o.mode, o.out, o.beside, o.jobs, o.ext, o.help, o.version});
+    parser.addOptions({o.shard, o.report, o.skipDone});
+    parser.addOptions({o.maxCells});
     parser.addPositionalArgument(QStringLiteral("PATH"), {});
     if (!parser.parse(QStringList{QStringLiteral("tablornis")} + arguments))
         return parser.errorText();
@@ -120,7 +152,9 @@ Parsed parseConvertArguments(const QStringList &arguments, int jobs)
 QString convertUsage()
 {
     return QStringLiteral("usage: tablornis --convert [--mode keep|plain|picture] (--out DIR | --beside) [--jobs N] "
-                          "[--ext EXT] [--max-cells N] PATH...\n");
+                          "[--ext EXT] [--max-cells N] "
+                          "[--shard K/N] [--report FILE [--skip-done]] "
+                          "PATH...\n");
 }
 
 QString convertHelp(int jobs, const QString &logFile)
@@ -142,6 +176,16 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
                  twice the processors, fewer when the free memory does not
                  hold about 250 MB for each: %1 here)
   --ext EXT      the extension of the files taken from folders (default: ods)
+  --shard K/N    convert only part K of N parts (0 <= K < N); a file's part
+                 follows from its path below the folder PATH that found it
+                 (its name when it is a PATH itself), so N machines given the
+                 same paths convert every file exactly once between them
+  --report FILE  append to FILE a JSON line as each file ends (source, mode,
+                 outcome, seconds, each sheet's document and outcome) and one
+                 that sums up the run; man tablornis names the fields
+  --skip-done    pass over the files that FILE says an earlier run converted
+                 without failure, whose documents are all still there and
+                 newer than the file
   --max-cells N  convert sheets of up to N cells, counted over the used area
                  from A1 (default: %3); a larger sheet is reported at once
   -h, --help     show this text
@@ -155,8 +199,11 @@ LibreOffice's own messages go to %2.
 
 Exit status: 0 when every file converted, 1 when any file failed or nothing
 was converted (the other files are converted all the same), 2 on a usage
-error, 130 when stopped by Ctrl-C or a termination signal (documents already
-stored are kept).
+error, 75 when this machine cannot convert (no LibreOffice, or it cannot be
+started, the output folder cannot be written, the disk is full: another
+machine, or a later try, may do better; the run ends at once), 130 when
+stopped by Ctrl-C or a termination signal (documents already stored are
+kept). A document appears under its name only once it is whole.
 )").arg(jobs).arg(logFile).arg(PasteLimits{}.sheetCells);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandline/shard.h"
 #include "convert/conversion_options.h"
 #include "convert/sheet_blocks.h"
 
@@ -19,7 +20,14 @@ struct ConvertArguments {
     PasteLimits limits; // --max-cells: the largest sheet converted
     bool help = false;
     bool version = false;
+    // Many machines, one tree.
+    std::optional<Shard> shard;
+    QString report;        // the JSON Lines file, or empty
+    bool skipDone = false; // pass over what the report's earlier runs finished
 };
+
+// "keep", "plain" or "picture".
+QString modeName(const ConversionOptions &options);
 
 // Reads the arguments after the program's name; jobs defaults to defaultJobs.
 // On bad usage, the one-line reason.

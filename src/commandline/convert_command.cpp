@@ -4,7 +4,11 @@
 #include "commandline/convert_arguments.h"
 #include "commandline/convert_report.h"
 #include "commandline/convert_sources.h"
+#include "commandline/earlier_run.h"
+#include "commandline/run_report.h"
+#include "convert/plain_reports.h"
 #include "office/office_process.h"
+#include "platform/convert_command_line.h"
 #include "platform/program_end.h"
 
 #include "build_config.h"
@@ -21,7 +25,9 @@ namespace tablornis {
 
 namespace {
 
+constexpr int failedStatus = 1;
 constexpr int usageStatus = 2;
+constexpr int machineStatus = machineCannotConvertStatus;
 constexpr int stoppedStatus = 130;
 
 // A termination signal stops the batch: every office ends, and the run
@@ -38,6 +44,54 @@ private:
 void say(const QString &text)
 {
     std::fprintf(stderr, "tablornis: %s\n", qPrintable(text));
+}
+
+// Why this machine cannot convert before anything starts, or empty.
+QString machineProblemAtStart(const ConvertArguments &arguments)
+{
+    if (findSoffice().isEmpty())
+        return QStringLiteral("LibreOffice is needed for the conversion and was not found on this computer.");
+    if (officeCache().folder.isEmpty())
+        return officeCache().problem;
+    if (arguments.options.option4)
+        return folderWriteProblem(arguments.options.text1);
+    return {};
+}
+
+// This run's files: its part of the paths' files, less those an earlier run finished.
+struct RunFiles {
+    std::vector<BatchFile> files;
+    int inPart = 0;
+    int passedOver = 0;
+};
+
+RunFiles runFiles(const ConvertArguments &arguments, const std::vector<BatchFile> &found)
+{
+    RunFiles result;
+    const std::vector<BatchFile> part = arguments.shard ? filesOfShard(found, *arguments.shard) : found;
+    result.inPart = static_cast<int>(part.size());
+    if (!arguments.skipDone) {
+        result.files = part;
+        return result;
+    }
+    const EarlierRun earlier(arguments.report);
+    const QString mode = modeName(arguments.options);
+    for (const BatchFile &file : part) {
+        if (earlier.done(file, outputFolderOf(arguments.options, file), mode))
+            ++result.passedOver;
+        else
+            result.files.push_back(file);
+    }
+    return result;
+}
+
+int exitStatus(const QString &machineProblem, bool stopped, bool anyFailure)
+{
+    if (!machineProblem.isEmpty())
+        return machineStatus;
+    if (stopped)
+        return stoppedStatus;
+    return anyFailure ? failedStatus : 0;
 }
 
 } // namespace
@@ -64,14 +118,20 @@ int runConvertCommand(int argc, char **argv)
         std::printf("tablornis %s\n", build::version);
         return 0;
     }
-    if (findSoffice().isEmpty()) {
-        say(QStringLiteral("LibreOffice is needed for the conversion and was not found on this computer."));
-        return 1;
+    if (const QString problem = machineProblemAtStart(arguments); !problem.isEmpty()) {
+        say(problem);
+        return machineStatus;
     }
+    // A cache folder that could not be made is told, and a temporary one serves.
     if (!officeCache().problem.isEmpty())
         say(officeCache().problem);
-    if (officeCache().folder.isEmpty())
-        return 1;
+    RunReport runReport;
+    if (!arguments.report.isEmpty()) {
+        if (const QString problem = runReport.open(arguments.report); !problem.isEmpty()) {
+            say(problem);
+            return machineStatus;
+        }
+    }
 
     const FixedOptions options(arguments.options);
     BatchConversion batch(options, &OfficeSetup::forThisCopy, arguments.limits);
@@ -81,23 +141,39 @@ int runConvertCommand(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     ConvertReport report(stderr, isatty(STDERR_FILENO) != 0, [&clock] { return clock.elapsed(); });
-    const std::vector<BatchFile> files =
+    const std::vector<BatchFile> found =
         ConvertSources(arguments.paths, arguments.extension, [&](const QString &text) { report.problem(text); });
     // Each path that gave no file has said so.
-    if (files.empty())
-        return 1;
-    report.setTotal(static_cast<int>(files.size()));
+    if (found.empty())
+        return failedStatus;
+    const RunFiles files = runFiles(arguments, found);
+    report.setPassedOver(files.passedOver);
+    report.setTotal(static_cast<int>(files.files.size()));
 
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&report] { report.refresh(); });
     ticker.start(1000);
-    batch.run(files, arguments.jobs, [&](const FileOutcome &outcome) { report.fileDone(outcome); });
+    const QString mode = modeName(arguments.options);
+    QString machineProblem;
+    batch.run(files.files, arguments.jobs, [&](const FileOutcome &outcome) {
+        // The line for programs first: once a file's line is read, its record is there.
+        runReport.fileDone(outcome, mode);
+        report.fileDone(outcome);
+        // The files left would fail here for the same reason: another machine may take them.
+        if (!outcome.machineProblem.isEmpty() && machineProblem.isEmpty()) {
+            machineProblem = outcome.machineProblem;
+            report.problem(QStringLiteral("this computer cannot convert: ") + machineProblem);
+            batch.stop();
+        }
+    });
     ticker.stop();
     report.finish(batch.stopped());
 
-    if (batch.stopped())
-        return stoppedStatus;
-    return report.anyFailure() ? 1 : 0;
+    const int status = exitStatus(machineProblem, batch.stopped(), report.anyFailure());
+    const QString shard =
+        arguments.shard ? QStringLiteral("%1/%2").arg(arguments.shard->index).arg(arguments.shard->count) : QString();
+    runReport.finish({shard, files.inPart, files.passedOver, clock.elapsed() / 1000.0, status});
+    return status;
 }
 
 } // namespace tablornis

@@ -175,9 +175,12 @@ void ConvertReport::finish(bool stopped)
                     .arg(counted(m_done - m_cut, "file", "files"))
                     .arg(m_cut)
                     .arg(m_total - m_done);
-    std::fprintf(m_stream, "%s%s %s: %s, %s, %d failed\n", m_terminal ? "\r\033[K" : "",
+    const QString passedOver =
+        m_passedOver > 0 ? QStringLiteral(", %1 passed over as done before").arg(m_passedOver) : QString();
+    std::fprintf(m_stream, "%s%s %s: %s, %s, %d failed%s\n", m_terminal ? "\r\033[K" : "",
                  stopped ? "Stopped after" : "Done in", qPrintable(durationText(m_elapsedMs())),
-                 qPrintable(counted(m_documents, "document", "documents")), qPrintable(files), m_failedFiles);
+                 qPrintable(counted(m_documents, "document", "documents")), qPrintable(files), m_failedFiles,
+                 qPrintable(passedOver));
     std::fflush(m_stream);
 }
 

@@ -18,6 +18,8 @@ public:
     ConvertReport(std::FILE *stream, bool terminal, std::function<qint64()> elapsedMs);
 
     void setTotal(int files);
+    // Files not in the total since an earlier run did them, for the summary.
+    void setPassedOver(int files) { m_passedOver = files; }
     void fileDone(const FileOutcome &outcome);
     // A failure that belongs to no file (a folder that could not be walked).
     void problem(const QString &text);
@@ -44,6 +46,7 @@ private:
     int m_documents = 0;
     int m_failedFiles = 0;
     int m_problems = 0;
+    int m_passedOver = 0;
 };
 
 // "1 min 3 s", "12.4 s", "2 h 5 min".

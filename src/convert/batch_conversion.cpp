@@ -1,12 +1,14 @@
 #include "batch_conversion.h"
 
 #include "convert/file_queue.h"
+#include "convert/machine_check.h"
 #include "platform/path_helpers.h"
 #include "platform/trap.h"
 #include "office/save_leftovers.h"
 #include "convert/sheet_transfer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -38,15 +40,8 @@ public:
 
     void setFile(const BatchFile &file)
     {
-        if (m_batch.option4 && !file.outputSubfolder.isEmpty())
-            m_file.text1 = QDir(m_batch.text1).filePath(file.outputSubfolder);
-        else
-            m_file.text1 = m_batch.text1;
-    }
-    // Where the documents of the file in work are stored.
-    QString outputFolder(const QString &sourcePath) const
-    {
-        return m_file.option4 ? m_file.text1 : QFileInfo(sourcePath).path();
+        if (m_batch.option4)
+            m_file.text1 = outputFolderOf(m_batch, file);
     }
 
 private:
@@ -55,6 +50,13 @@ private:
 };
 
 } // namespace
+
+QString outputFolderOf(const ConversionOptions &batch, const BatchFile &file)
+{
+    if (!batch.option4)
+        return QFileInfo(file.path).path();
+    return file.outputSubfolder.isEmpty() ? batch.text1 : QDir(batch.text1).filePath(file.outputSubfolder);
+}
 
 BatchConversion::BatchConversion(const OptionsSource &options, OfficeSetups setups, PasteLimits limits)
     : m_options(options), m_setups(std::move(setups)), m_limits(limits)
@@ -67,9 +69,8 @@ void BatchConversion::run(const std::vector<BatchFile> &files, int jobs, const F
 {
     // The documents of a file are named "<folder>/<stem>_<sheet>.odt".
     FileQueue queue(files, [this](const BatchFile &file) {
-        JobOptions options(m_options.options());
-        options.setFile(file);
-        return sourceKey(options.outputFolder(file.path) + QLatin1Char('/') + StripExtension(QFileInfo(file.path).fileName()));
+        return sourceKey(outputFolderOf(m_options.options(), file) + QLatin1Char('/')
+                         + StripExtension(QFileInfo(file.path).fileName()));
     });
     if (m_stopped)
         queue.stop();
@@ -120,20 +121,26 @@ void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::f
     // A job has no window to keep alive: it sleeps through the pause after a
     // copy and has no events to yield to. (The watchdog's wait processes the
     // events of this thread only, and a job's thread has none.)
-    JobOptions options(m_options.options());
+    const ConversionOptions batchOptions = m_options.options();
+    JobOptions options(batchOptions);
     SheetTransfer transfer(
         office, options, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
         [] {}, m_limits);
     transfer.shareOutputs(m_outputs);
+    FileOutcome outcome;
+    transfer.sheetEnded = [&outcome](const SheetEnd &sheet) { outcome.sheets.push_back(sheet); };
     while (const auto file = queue.take()) {
-        FileOutcome outcome;
+        outcome = FileOutcome{};
         outcome.path = file->path;
+        QElapsedTimer clock;
+        clock.start();
         OutcomeReporter reporter(outcome);
         Trap trap(reporter, location);
         const int before = transfer.documentsStored();
         const int skippedBefore = transfer.sheetsSkipped();
         options.setFile(*file);
-        const SaveLeftovers leftovers(options.outputFolder(file->path));
+        const QString outputFolder = outputFolderOf(batchOptions, *file);
+        const SaveLeftovers leftovers(outputFolder);
         transfer.convertFile(trap, file->path);
         outcome.documents = transfer.documentsStored() - before;
         outcome.sheetsSkipped = transfer.sheetsSkipped() - skippedBefore;
@@ -141,6 +148,13 @@ void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::f
         outcome.stopped = queue.stopped();
         if (outcome.stopped)
             leftovers.removeNew();
+        else if (!outcome.failures.empty())
+            outcome.machineProblem =
+                machineProblem(office, batchOptions.option4 ? batchOptions.text1 : QString(), outputFolder);
+        // The files left would fail for the same reason here: none is begun.
+        if (!outcome.machineProblem.isEmpty())
+            queue.stop();
+        outcome.seconds = clock.elapsed() / 1000.0;
         done(std::move(outcome));
     }
     // A job without work frees its office's memory at once.

@@ -4,6 +4,7 @@
 #include "convert/file_queue.h"
 #include "convert/run_outputs.h"
 #include "convert/sheet_blocks.h"
+#include "convert/sheet_end.h"
 #include "office/office_process.h"
 
 #include <QString>
@@ -29,7 +30,14 @@ struct FileOutcome {
     int sheetsSkipped = 0; // sheets with nothing beyond A1:B2
     std::vector<StepFailure> failures;
     bool stopped = false; // the batch was stopped while the file was in work
+    std::vector<SheetEnd> sheets; // in their order in the file
+    double seconds = 0;
+    // After a failure: why this machine cannot convert (another may), or empty.
+    QString machineProblem;
 };
+
+// The folder that a file's documents go to under the batch's options.
+QString outputFolderOf(const ConversionOptions &batch, const BatchFile &file);
 
 // Converts a batch of files on several private offices at once. Each job owns
 // its office and its transfer and takes whole files from one queue, so a file

@@ -3,12 +3,12 @@
 #include "convert/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/office_process.h"
+#include "office/partial_document.h"
 #include "office/save_leftovers.h"
 #include "office/uno_runtime.h"
 #include "platform/path_helpers.h"
 #include "platform/trap.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -51,9 +51,11 @@ void SheetTransfer::storeDocument(Trap &t)
         auto unclaim = qScopeGuard([&] { m_outputs->release(target, subject()); });
         // The subfolders of a folder of sources are made as they are needed.
         QDir().mkpath(QFileInfo(target).path());
-        m_office.watchLockFile(target);
-        const QFileInfo before(target);
-        const QDateTime modifiedBefore = before.exists() ? before.lastModified() : QDateTime();
+        // Stored under a hidden name and renamed once whole: a store that is
+        // cut leaves no part of a document under its name.
+        PartialDocument part(target);
+        m_args.SaveArgs.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(fileUrl(part.path()))));
+        m_office.watchLockFile(part.path());
         css::uno::Any result;
         // An office ended in the middle of the store leaves its temporary file beside the target.
         const SaveLeftovers leftovers(QFileInfo(target).path());
@@ -63,8 +65,7 @@ void SheetTransfer::storeDocument(Trap &t)
         });
         inOffice(194, [&] { result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs); });
         // A save that did not happen must not pass for one that did.
-        const QFileInfo after(target);
-        if (dispatchFailed(result) || !after.exists() || after.lastModified() == modifiedBefore)
+        if (dispatchFailed(result) || !QFileInfo::exists(part.path()) || !part.moveIntoPlace())
             throw Failure(subject() + QStringLiteral(": ") + unstoredReport(target));
         unclaim.dismiss();
         ++m_documentsStored;

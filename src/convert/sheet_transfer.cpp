@@ -117,8 +117,13 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
                 break;
         }
         m_sheetFailed = false;
+        const int storedBefore = m_documentsStored;
+        const int skippedBefore = m_sheetsSkipped;
         convertSheet(t, sheetIndex);
         closeScratch();
+        if (sheetEnded)
+            sheetEnded({m_currentSheet, m_documentsStored > storedBefore ? m_outputPath : QString(),
+                        m_sheetsSkipped > skippedBefore});
         m_currentSheet.clear();
     }
     m_sheetFailed = false;

@@ -3,6 +3,7 @@
 #include "convert/block_paste.h"
 #include "convert/conversion_options.h"
 #include "convert/run_outputs.h"
+#include "convert/sheet_end.h"
 #include "office/office_connection.h"
 #include "office/property_values.h"
 #include "office/office_watchdog.h"
@@ -55,6 +56,8 @@ public:
     // Asked before each sheet, after a yield: true ends the file there, and
     // it is closed as after its last sheet.
     std::function<bool()> stopBeforeNextSheet;
+    // Told after each sheet how it ended.
+    std::function<void(const SheetEnd &)> sheetEnded;
 
 private:
     void openSource(Trap &trap);

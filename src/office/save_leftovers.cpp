@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 
 namespace tablornis {
 
@@ -21,7 +20,7 @@ void SaveLeftovers::removeNew() const
             folder.remove(name);
 }
 
-void SaveLeftovers::removeNewUnheld() const
+QSet<QString> filesHeldOpen()
 {
     QSet<QString> held;
     const QDir processes(QStringLiteral("/proc"));
@@ -30,6 +29,12 @@ void SaveLeftovers::removeNewUnheld() const
         for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot))
             held << QFile::symLinkTarget(fds.filePath(fd));
     }
+    return held;
+}
+
+void SaveLeftovers::removeNewUnheld() const
+{
+    const QSet<QString> held = filesHeldOpen();
     QDir folder(m_folder);
     for (const QString &name : current())
         if (!m_before.contains(name) && !held.contains(folder.absoluteFilePath(name)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,5 +25,8 @@ private:
     QString m_folder;
     QStringList m_before;
 };
+
+// The files that some process on this machine holds open, by absolute path.
+QSet<QString> filesHeldOpen();
 
 } // namespace tablornis

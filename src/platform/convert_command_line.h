@@ -6,6 +6,12 @@
 
 namespace tablornis {
 
+// The exit status of a conversion that this machine cannot do (no office, or
+// none can be started, no output folder to write, a full disk): EX_TEMPFAIL
+// of sysexits.h, which schedulers and mail systems take for "try again later,
+// or elsewhere". A file's own fault (1) would fail anywhere.
+inline constexpr int machineCannotConvertStatus = 75;
+
 // Whether the arguments are for the command line (any option: --convert,
 // --help, --version, or one it will refuse) rather than for the window, which
 // takes plain paths only. Header-only: the launcher asks it too, without the

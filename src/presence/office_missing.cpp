@@ -47,7 +47,7 @@ int runWithoutOffice(int argc, char **argv, const QString &why)
 {
     std::fprintf(stderr, "tablornis: LibreOffice could not be loaded: %s\n", qPrintable(why));
     if (isConvertCommand(argc, argv))
-        return 1; // no window to ask in
+        return machineCannotConvertStatus; // no window to ask in
     QApplication app(argc, argv);
     MakeAppTitle();
     QtPrompts prompts;

@@ -39,7 +39,7 @@ public:
 
 FileOutcome outcome(const char *path, int documents, std::vector<StepFailure> failures = {}, bool stopped = false)
 {
-    return {QString::fromUtf8(path), documents, 0, std::move(failures), stopped};
+    return {QString::fromUtf8(path), documents, 0, std::move(failures), stopped, {}, 0, {}};
 }
 
 // As the transfer describes them: naming the file, and the sheet where one

@@ -34,6 +34,6 @@ status=0
 "${namespace[@]}" sh -c 'mount -t tmpfs none /usr/lib/libreoffice/program && exec "$0" --convert --beside x.ods' \
     "$program" 2>"$work/batch" || status=$?
 cat "$work/batch"
-[ "$status" -eq 1 ] && grep -q 'LibreOffice could not be loaded' "$work/batch" \
+[ "$status" -eq 75 ] && grep -q 'LibreOffice could not be loaded' "$work/batch" \
     || { echo "FAIL: the batch conversion without the office ended with $status"; exit 1; }
 echo "PASS"
