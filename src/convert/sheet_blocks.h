@@ -40,7 +40,8 @@ struct PasteLimits {
     // table of its own, directly below.
     qint64 joinedCells = 5000;
     // The largest sheet converted: a bound on the time and the office memory
-    // that one sheet takes (1,000,000 cells take some minutes and 2 GB).
+    // that one sheet takes (1,000,000 cells: 2.5 to 5.5 minutes of the office
+    // and 3.0 to 3.5 GB of its memory).
     qint64 sheetCells = 2000000;
 };
 
