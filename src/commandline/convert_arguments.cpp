@@ -36,6 +36,7 @@ struct Options {
     QCommandLineOption shard{QStringLiteral("shard"), {}, QStringLiteral("K/N")};
     QCommandLineOption report{QStringLiteral("report"), {}, QStringLiteral("FILE")};
     QCommandLineOption skipDone{QStringLiteral("skip-done")};
+    QCommandLineOption maxCells{QStringLiteral("max-cells"), {}, QStringLiteral("N")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{QStringLiteral("version")};
 };
@@ -73,6 +74,12 @@ std::optional<QString> applyValues(const QCommandLineParser &parser, const Optio
         result.extension = parser.value(o.ext);
         if (result.extension.isEmpty())
             return QStringLiteral("--ext needs an extension");
+    }
+    if (parser.isSet(o.maxCells)) {
+        bool ok = false;
+        result.limits.sheetCells = parser.value(o.maxCells).toLongLong(&ok);
+        if (!ok || result.limits.sheetCells < 1)
+            return QStringLiteral("--max-cells needs a whole number of 1 or more, not \"%1\"").arg(parser.value(o.maxCells));
     }
     const bool outGiven = parser.isSet(o.out);
     result.options.option5 = parser.isSet(o.beside);
@@ -121,6 +128,7 @@ Parsed parseConvertArguments(const QStringList &arguments, int jobs)
     const Options o;
     parser.addOptions({o.convert, o.mode, o.out, o.beside, o.jobs, o.ext, o.help, o.version});
     parser.addOptions({o.shard, o.report, o.skipDone});
+    parser.addOptions({o.maxCells});
     parser.addPositionalArgument(QStringLiteral("PATH"), {});
     if (!parser.parse(QStringList{QStringLiteral("tablornis")} + arguments))
         return parser.errorText();
@@ -144,7 +152,7 @@ Parsed parseConvertArguments(const QStringList &arguments, int jobs)
 QString convertUsage()
 {
     return QStringLiteral("usage: tablornis --convert [--mode keep|plain|picture] (--out DIR | --beside) [--jobs N] "
-                          "[--ext EXT] "
+                          "[--ext EXT] [--max-cells N] "
                           "[--shard K/N] [--report FILE [--skip-done]] "
                           "PATH...\n");
 }
@@ -178,6 +186,8 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
   --skip-done    pass over the files that FILE says an earlier run converted
                  without failure, whose documents are all still there and
                  newer than the file
+  --max-cells N  convert sheets of up to N cells, counted over the used area
+                 from A1 (default: %3); a larger sheet is reported at once
   -h, --help     show this text
   --version      show the version
 
@@ -194,7 +204,7 @@ started, the output folder cannot be written, the disk is full: another
 machine, or a later try, may do better; the run ends at once), 130 when
 stopped by Ctrl-C or a termination signal (documents already stored are
 kept). A document appears under its name only once it is whole.
-)").arg(jobs).arg(logFile);
+)").arg(jobs).arg(logFile).arg(PasteLimits{}.sheetCells);
 }
 
 } // namespace tablornis

@@ -2,6 +2,7 @@
 
 #include "commandline/shard.h"
 #include "convert/conversion_options.h"
+#include "convert/sheet_blocks.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@ struct ConvertArguments {
     int jobs = 1;
     QString extension = QStringLiteral("ods");
     QStringList paths; // spreadsheet files and folders, as given
+    PasteLimits limits; // --max-cells: the largest sheet converted
     bool help = false;
     bool version = false;
     // Many machines, one tree.

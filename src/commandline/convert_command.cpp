@@ -134,7 +134,7 @@ int runConvertCommand(int argc, char **argv)
     }
 
     const FixedOptions options(arguments.options);
-    BatchConversion batch(options, &OfficeSetup::forThisCopy);
+    BatchConversion batch(options, &OfficeSetup::forThisCopy, arguments.limits);
     StopBatch stopBatch(batch);
     endProgramOnSignals(stopBatch, &app);
 

@@ -58,8 +58,8 @@ QString outputFolderOf(const ConversionOptions &batch, const BatchFile &file)
     return file.outputSubfolder.isEmpty() ? batch.text1 : QDir(batch.text1).filePath(file.outputSubfolder);
 }
 
-BatchConversion::BatchConversion(const OptionsSource &options, OfficeSetups setups)
-    : m_options(options), m_setups(std::move(setups))
+BatchConversion::BatchConversion(const OptionsSource &options, OfficeSetups setups, PasteLimits limits)
+    : m_options(options), m_setups(std::move(setups)), m_limits(limits)
 {
 }
 
@@ -76,7 +76,7 @@ void BatchConversion::run(const std::vector<BatchFile> &files, int jobs, const F
         queue.stop();
     const int jobCount = std::max(0, std::min(jobs, static_cast<int>(files.size())));
     for (int job = 0; job < jobCount; ++job)
-        m_offices.push_back(std::make_unique<OfficeProcess>(m_setups()));
+        m_offices.push_back(std::make_unique<OfficeProcess>(m_setups(jobCount)));
     m_queue = &queue;
 
     // The jobs hand their outcomes to this thread's event loop, which ends
@@ -125,7 +125,7 @@ void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::f
     JobOptions options(batchOptions);
     SheetTransfer transfer(
         office, options, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
-        [] {});
+        [] {}, m_limits);
     transfer.shareOutputs(m_outputs);
     FileOutcome outcome;
     transfer.sheetEnded = [&outcome](const SheetEnd &sheet) { outcome.sheets.push_back(sheet); };

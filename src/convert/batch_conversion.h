@@ -3,6 +3,7 @@
 #include "convert/conversion_options.h"
 #include "convert/file_queue.h"
 #include "convert/run_outputs.h"
+#include "convert/sheet_blocks.h"
 #include "convert/sheet_end.h"
 #include "office/office_process.h"
 
@@ -43,12 +44,14 @@ QString outputFolderOf(const ConversionOptions &batch, const BatchFile &file);
 // gives the same documents whichever job converts it.
 class BatchConversion {
 public:
-    // The setup of a new private office, one for each job.
-    using OfficeSetups = std::function<OfficeSetup()>;
+    // The setup of a new private office, one for each job; `offices`: how
+    // many share the machine.
+    using OfficeSetups = std::function<OfficeSetup(int offices)>;
     using FileDone = std::function<void(const FileOutcome &)>;
 
-    // The options are read by every job, from its own thread.
-    BatchConversion(const OptionsSource &options, OfficeSetups setups);
+    // The options are read by every job, from its own thread; `limits`: how
+    // much a paste carries and the largest sheet converted.
+    BatchConversion(const OptionsSource &options, OfficeSetups setups, PasteLimits limits = {});
     ~BatchConversion();
     BatchConversion(const BatchConversion &) = delete;
     BatchConversion &operator=(const BatchConversion &) = delete;
@@ -71,6 +74,7 @@ private:
 
     const OptionsSource &m_options;
     OfficeSetups m_setups;
+    const PasteLimits m_limits;
     FileQueue *m_queue = nullptr;
     std::vector<std::unique_ptr<OfficeProcess>> m_offices;
     std::shared_ptr<RunOutputs> m_outputs = std::make_shared<RunOutputs>();

@@ -1,15 +1,16 @@
-#include "convert/sheet_transfer.h"
+#include "convert/block_paste.h"
 
 #include "convert/clipboard_cells.h"
-#include "convert/paste_proof.h"
+#include "convert/plain_reports.h"
 #include "office/document_calls.h"
+#include "office/office_connection.h"
 #include "office/office_ref.h"
-#include "platform/trap.h"
 
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
@@ -103,11 +104,20 @@ void removeBetween(const std::vector<Reference<css::uno::XInterface>> &elements,
 
 } // namespace
 
-void SheetTransfer::planSheetBlocks(int format)
+void BlockPaste::boundSize(qint32 endRow, qint32 endColumn) const
 {
+    const qint64 rows = qint64(endRow) + 1;
+    const qint64 columns = qint64(endColumn) + 1;
+    if (rows * columns > m_limits.sheetCells)
+        throw Failure(sheetTooLargeReport(rows, columns, m_limits.sheetCells));
+}
+
+void BlockPaste::plan(const Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format)
+{
+    m_sheet = sheet;
     m_pictures.clear();
     if (format == 0) {
-        m_blocks = {{0, m_endRow, 0, m_endColumn}};
+        m_blocks = {{0, endRow, 0, endColumn}};
         return;
     }
     const auto rowsFor = [&](const SheetBlock &band) -> qint32 {
@@ -120,96 +130,98 @@ void SheetTransfer::planSheetBlocks(int format)
             return m_limits.pictureRows;
         // The office scales a picture down to the page's width, and rows as
         // tall as the sheet's rows on average fill its height.
-        const auto range = m_copySheet->getCellRangeByPosition(band.firstColumn, 0, band.lastColumn, m_endRow);
+        const auto range = sheet->getCellRangeByPosition(band.firstColumn, 0, band.lastColumn, endRow);
         const auto size = queried<css::beans::XPropertySet>(range, "there is no cell range.")
                               ->getPropertyValue("Size")
                               .get<css::awt::Size>();
-        const double rowHeight = std::max(1.0, double(size.Height) / (m_endRow + 1));
+        const double rowHeight = std::max(1.0, double(size.Height) / (endRow + 1));
         const double scale = std::min(1.0, double(pageTextWidth) / std::max(1, size.Width));
         // A sheet of up to a thousand cells stays one picture, as it always was.
         return std::max(static_cast<qint32>(pageTextHeight / (rowHeight * scale)),
                         static_cast<qint32>(smallSheetCells / columns));
     };
-    const auto edgeOfRows = [&](const SheetBlock &block) { return mergedEnd(m_copySheet, block, true); };
-    const auto edgeOfColumns = [&](const SheetBlock &block) { return mergedEnd(m_copySheet, block, false); };
-    m_blocks = planBlocks(m_endRow, m_endColumn, m_limits.columns, rowsFor, edgeOfRows, edgeOfColumns);
+    const auto edgeOfRows = [&](const SheetBlock &block) { return mergedEnd(sheet, block, true); };
+    const auto edgeOfColumns = [&](const SheetBlock &block) { return mergedEnd(sheet, block, false); };
+    m_blocks = planBlocks(endRow, endColumn, m_limits.columns, rowsFor, edgeOfRows, edgeOfColumns);
 }
 
-void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
+bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const CopyBlock &copy, const Step &step)
 {
+    m_target = target;
+    // Between our calls the office's idle jobs (word count, layout of lines)
+    // would walk the whole document after every block: they wait while the
+    // document is held. The layout of tables catches up within each paste, as
+    // a paste lays out by itself: left for the end it costs more than block by
+    // block (1,000,000 cells), while pictures are laid out once at the end for
+    // less. A held document takes no join: the office's table commands follow
+    // its cursor only some time after the hold ends.
     const bool tables = format != metafileFormat;
-    const auto tableOf = joinedTables(m_blocks, m_limits.joinedCells);
+    const auto tableOf = this->tables();
+    Reference<css::frame::XModel> model;
+    const bool held = m_blocks.size() > 1 && (!tables || tableOf.back() + 1 == m_blocks.size());
+    if (held && !step(line, [&] {
+            model = queried<css::frame::XModel>(target.document, "no text document could be created.");
+            model->lockControllers();
+        }))
+        return false;
     std::size_t firstOfTable = 0; // the first block of the joined table in work
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
-        bool done = false;
-        if (i > 0) {
-            officeStep(t, 150, [&] {
-                selectBlock(m_blocks[i]);
-                dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs);
-                done = true;
-            });
-            if (!done)
-                return;
-        }
+        if (i > 0 && !step(150, [&] { copy(m_blocks[i]); }))
+            return false;
         // Each block has a deadline of its own: a block that stalls costs its sheet.
-        officeStep(t, line, [&] {
-            if (tables)
-                copyAsShown(m_connection.context(), format, m_copySheet, m_blocks[i]);
-            pasteAtEnd(format, i == 0);
-            if (tables)
-                forgetCopy(m_connection.context());
-            done = true;
-        });
-        if (!done)
-            return;
+        if (!step(line, [&] {
+                if (tables)
+                    copyAsShown(m_connection.context(), format, m_sheet, m_blocks[i]);
+                pasteAtEnd(format, i == 0);
+                if (tables)
+                    forgetCopy(m_connection.context());
+                if (held && tables)
+                    catchUp(model);
+            }))
+            return false;
         // A joined table is made while it is the last thing in the document:
         // the office lays out again everything below a join.
         const bool lastOfTable = i + 1 == m_blocks.size() || tableOf[i + 1] != tableOf[i];
         if (tables && lastOfTable && m_blocks.size() > 1) {
+            const std::size_t pieces = i + 1 - firstOfTable;
             const bool belowAnother =
                 firstOfTable > 0 && m_blocks[firstOfTable - 1].firstColumn == m_blocks[i].firstColumn;
-            officeStep(t, line, [&] {
-                joinLastTables(i + 1 - firstOfTable, belowAnother);
-                done = true;
-            });
-            if (!done)
-                return;
+            if (!step(line, [&] { joinLastTables(pieces, belowAnother); }))
+                return false;
         }
         if (lastOfTable)
             firstOfTable = i + 1;
     }
-    if (format == htmlFormat)
-        officeStep(t, line, [&] { restoreMarkedSpace(m_writer); });
-    officeStep(t, line, [&] {
-        const PasteProof proof(m_copyController->getModel(), m_copySheet, m_writer, m_blocks);
-        if (format == metafileFormat)
-            proof.provePictures(m_connection.context(), m_pictures);
-        else
-            proof.proveTables(m_limits.joinedCells);
-    });
+    return !held || step(line, [&] { model->unlockControllers(); });
 }
 
-void SheetTransfer::pasteAtEnd(int format, bool first)
+void BlockPaste::catchUp(const Reference<css::frame::XModel> &model)
 {
-    const auto text = textOf(m_writer);
+    model->unlockControllers();
+    model->lockControllers();
+}
+
+void BlockPaste::pasteAtEnd(int format, bool first)
+{
+    const auto text = textOf(m_target.document);
     if (!first) {
         // A pasted picture stays selected, and the next paste would replace it.
         if (format == metafileFormat)
             text->insertControlCharacter(text->getEnd(), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
-        queried<css::view::XSelectionSupplier>(m_writerController, "no text document could be created.")
+        queried<css::view::XSelectionSupplier>(m_target.controller, "no text document could be created.")
             ->select(css::uno::Any(text->getEnd()));
     }
-    const auto before = format == metafileFormat ? pictureNames(m_writer) : std::set<rtl::OUString>();
-    dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:ClipboardFormatItems", m_args.FormatArgs);
+    const auto before = format == metafileFormat ? pictureNames(m_target.document) : std::set<rtl::OUString>();
+    dispatch(m_connection.dispatcher(), m_target.frame, ".uno:ClipboardFormatItems", m_target.formatArgs);
     if (format != metafileFormat)
         return;
-    for (const auto &name : pictureNames(m_writer))
+    for (const auto &name : pictureNames(m_target.document))
         if (!before.count(name))
             m_pictures.push_back(name);
     if (m_blocks.size() == 1 || m_pictures.empty())
         return;
     // One picture below the other, each within the page.
-    const auto graphics = queried<css::text::XTextGraphicObjectsSupplier>(m_writer, "no text document could be created.")
+    const auto graphics = queried<css::text::XTextGraphicObjectsSupplier>(m_target.document, "no text document could be created.")
                               ->getGraphicObjects();
     const auto picture = queried<css::beans::XPropertySet>(graphics->getByName(m_pictures.back()), "no picture arrived.");
     picture->setPropertyValue("AnchorType", css::uno::Any(css::text::TextContentAnchorType_AS_CHARACTER));
@@ -221,14 +233,14 @@ void SheetTransfer::pasteAtEnd(int format, bool first)
     picture->setPropertyValue("Size", css::uno::Any(size));
 }
 
-void SheetTransfer::joinLastTables(std::size_t pieces, bool belowAnother)
+void BlockPaste::joinLastTables(std::size_t pieces, bool belowAnother)
 {
-    const auto cursor = queried<css::text::XTextViewCursorSupplier>(m_writerController, "no text document could be created.")
+    const auto cursor = queried<css::text::XTextViewCursorSupplier>(m_target.controller, "no text document could be created.")
                             ->getViewCursor();
     // Joining costs more than the joined table is long: pairs are joined in
     // rounds, so that every row is moved once a round, not once a block.
     for (; pieces > 1; pieces = (pieces + 1) / 2) {
-        const auto elements = bodyElements(m_writer);
+        const auto elements = bodyElements(m_target.document);
         const auto tables = tablesIn(elements);
         if (tables.size() < pieces)
             throw Failure(QStringLiteral("the sheet's blocks of cells could not be joined into one table."));
@@ -241,12 +253,12 @@ void SheetTransfer::joinLastTables(std::size_t pieces, bool belowAnother)
             const auto cells = queried<css::table::XCellRange>(elements[upper], "the text document has no tables.");
             cursor->gotoRange(queried<css::text::XText>(cells->getCellByPosition(0, 0), "the table has no cells.")->getStart(),
                               false);
-            dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:MergeTable", m_args.NoArgs);
+            dispatch(m_connection.dispatcher(), m_target.frame, ".uno:MergeTable", {});
         }
     }
     // The joined tables of a band stand directly one below the other.
     if (belowAnother) {
-        const auto elements = bodyElements(m_writer);
+        const auto elements = bodyElements(m_target.document);
         const auto tables = tablesIn(elements);
         if (tables.size() >= 2)
             removeBetween(elements, tables[tables.size() - 2], tables.back());

@@ -129,6 +129,16 @@ QString unstoredReport(const QString &target)
     return QStringLiteral("the document could not be stored as %1.").arg(quoted(target));
 }
 
+QString sheetTooLargeReport(qint64 rows, qint64 columns, qint64 boundCells)
+{
+    const qint64 cells = rows * columns;
+    return QStringLiteral("the sheet's used area is %1 rows by %2 columns (%3 cells), more than the %4 cells "
+                          "one sheet may have, so it was not converted; cut it into smaller sheets, or raise the "
+                          "bound with tablornis --convert --max-cells %5.")
+        .arg(number(rows), number(columns), number(cells), number(boundCells))
+        .arg(cells);
+}
+
 QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns)
 {
     QStringList parts;

@@ -27,6 +27,8 @@ QString officeTrouble(int line);
 QString lossConsequence(bool sheetInWork, int line);
 // Why a document was not stored as target.
 QString unstoredReport(const QString &target);
+// A sheet larger than a sheet may be, told before anything of it is pasted.
+QString sheetTooLargeReport(qint64 rows, qint64 columns, qint64 boundCells);
 // A paste that carried less than the sheet.
 QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, qint64 columns);
 

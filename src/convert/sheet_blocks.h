@@ -39,6 +39,10 @@ struct PasteLimits {
     // to 20,000), so joined tables grow to this size; the next block starts a
     // table of its own, directly below.
     qint64 joinedCells = 5000;
+    // The largest sheet converted: a bound on the time and the office memory
+    // that one sheet takes (1,000,000 cells: 2.5 to 5.5 minutes of the office
+    // and 3.0 to 3.5 GB of its memory).
+    qint64 sheetCells = 2000000;
 };
 
 // The end row (or column) of the merged areas that reach across the given

@@ -1,5 +1,8 @@
 #include "convert/sheet_transfer.h"
 
+#include "convert/clipboard_cells.h"
+#include "convert/paste_proof.h"
+#include "office/document_calls.h"
 #include "office/property_values.h"
 #include "platform/trap.h"
 
@@ -31,6 +34,33 @@ void SheetTransfer::paste(Trap &t)
         chooseFormat(metafileFormat);
         pasteBlocks(t, metafileFormat, 176);
     }
+}
+
+void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
+{
+    const auto step = [&](int stepLine, const std::function<void()> &call) {
+        bool done = false;
+        officeStep(t, stepLine, [&] {
+            call();
+            done = true;
+        });
+        return done;
+    };
+    const auto copy = [&](const SheetBlock &block) {
+        selectBlock(block);
+        dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs);
+    };
+    if (!m_blockPaste.pasteAll({m_writer, m_writerController, m_writerFrame, m_args.FormatArgs}, format, line, copy, step))
+        return;
+    if (format == htmlFormat)
+        officeStep(t, line, [&] { restoreMarkedSpace(m_writer); });
+    officeStep(t, line, [&] {
+        const PasteProof proof(m_copyController->getModel(), m_copySheet, m_writer, m_blockPaste.blocks());
+        if (format == metafileFormat)
+            proof.provePictures(m_connection.context(), m_blockPaste.pictures());
+        else
+            proof.proveTables(m_blockPaste.limits().joinedCells);
+    });
 }
 
 } // namespace tablornis

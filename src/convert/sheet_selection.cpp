@@ -101,7 +101,9 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         return false;
     }
 
+    // A sheet too large is told before anything of it is copied.
     sheetStep(t, 148, [&] {
+        m_blockPaste.boundSize(m_endRow, m_endColumn);
         m_range = required(m_sheet, "there is no sheet.")->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
     });
     // A copy without the sheet's own cells selected would carry whatever was
@@ -114,8 +116,8 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>())
             openScratchWithSheet();
         m_range = m_copySheet->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
-        planSheetBlocks(chosenFormat());
-        selectBlock(m_blocks.front());
+        m_blockPaste.plan(m_copySheet, m_endRow, m_endColumn, chosenFormat());
+        selectBlock(m_blockPaste.blocks().front());
         selected = true;
     });
     return selected;

@@ -29,7 +29,7 @@ SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options
     , m_options(options)
     , m_pause(std::move(pause))
     , m_yield(std::move(yield))
-    , m_limits(limits)
+    , m_blockPaste(m_connection, limits)
 {
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "convert/block_paste.h"
 #include "convert/conversion_options.h"
 #include "convert/run_outputs.h"
 #include "convert/sheet_end.h"
-#include "convert/sheet_blocks.h"
 #include "office/office_connection.h"
 #include "office/property_values.h"
 #include "office/office_watchdog.h"
@@ -95,14 +95,9 @@ private:
     QString sheetName(); // of the current sheet, safe in a file name
     // The clipboard format the options ask for, 0 for none.
     int chosenFormat() const;
-    // A sheet larger than one paste carries goes block by block (block_paste.cpp).
-    void planSheetBlocks(int format);
     void selectBlock(const SheetBlock &block);
+    // A sheet larger than one paste carries goes block by block.
     void pasteBlocks(Trap &trap, int format, int line);
-    void pasteAtEnd(int format, bool first);
-    // Joins the document's last `pieces` tables into one; `belowAnother`: it
-    // then stands directly below the table before it.
-    void joinLastTables(std::size_t pieces, bool belowAnother);
 
     OfficeProcess &m_office;
     OfficeWatchdog m_watchdog;
@@ -120,9 +115,7 @@ private:
     css::uno::Reference<css::frame::XFrame> m_copyFrame;  // where the copy is made: the source's, or the scratch's
     css::uno::Reference<css::frame::XController> m_copyController;
     css::uno::Reference<css::sheet::XSpreadsheet> m_copySheet;
-    PasteLimits m_limits;
-    std::vector<SheetBlock> m_blocks; // of the sheet in work, in the order they are pasted
-    std::vector<rtl::OUString> m_pictures; // the pictures' names, block by block
+    BlockPaste m_blockPaste;
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet;
     css::uno::Reference<css::table::XCellRange> m_range;
     css::uno::Reference<css::sheet::XSheetCellCursor> m_cursor;

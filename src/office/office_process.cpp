@@ -4,6 +4,7 @@
 #include "platform/program_end.h"
 #include "office/office_leftovers.h"
 #include "office/office_start.h"
+#include "office/profile_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,7 @@ void OfficeProcess::spawn()
         throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     QDir().mkpath(QFileInfo(m_setup.profileDir).absolutePath());
     prepareProfile();
+    writeProfileSettings(m_setup.profileDir);
     QDir().mkpath(officeTempDir(m_setup.profileDir));
 
     // Everything the child needs is prepared before fork: after it, only

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -51,15 +52,20 @@ QString findSoffice()
     return {};
 }
 
+qint64 memoryShare(qint64 machineBytes, int offices)
+{
+    return std::min(machineBytes / 2, machineBytes / 4 * 3 / std::max(1, offices));
+}
+
 namespace {
 
-qint64 memoryLimitFromEnvironment()
+qint64 memoryLimitFromEnvironment(int offices)
 {
     bool ok = false;
     const qint64 megabytes = qEnvironmentVariableIntValue("TABLORNIS_OFFICE_MEMORY_MB", &ok);
     if (ok && megabytes > 0)
         return megabytes * 1024 * 1024;
-    return static_cast<qint64>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
+    return memoryShare(static_cast<qint64>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE), offices);
 }
 
 bool isWritableFolder(const QString &folder)
@@ -97,7 +103,7 @@ void removeTemporaryCache()
         QDir(officeCache().folder).removeRecursively();
 }
 
-OfficeSetup OfficeSetup::forThisCopy()
+OfficeSetup OfficeSetup::forThisCopy(int offices)
 {
     static std::atomic<int> serial{0};
     const QString cache = officeCache().folder;
@@ -109,7 +115,7 @@ OfficeSetup OfficeSetup::forThisCopy()
     setup.templateDir = cache + QStringLiteral("/office-profile");
     setup.profileDir = cache + QStringLiteral("/offices/") + instance;
     setup.pipeName = QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance);
-    setup.memoryLimitBytes = memoryLimitFromEnvironment();
+    setup.memoryLimitBytes = memoryLimitFromEnvironment(offices);
     setup.logFile = officeLogFile(cache);
     return setup;
 }

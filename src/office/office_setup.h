@@ -23,11 +23,17 @@ struct OfficeSetup {
     // A new private office for this running copy of the program: its own
     // pipe and profile, copied from a prepared one under the user's cache
     // folder. Each call gives another office ($TABLORNIS_SOFFICE overrides the
-    // search; $TABLORNIS_OFFICE_MEMORY_MB, or half the machine's memory, bounds it).
-    static OfficeSetup forThisCopy();
+    // search). $TABLORNIS_OFFICE_MEMORY_MB bounds its memory; without it, the
+    // `offices` that run at once share the machine's memory (memoryShare).
+    static OfficeSetup forThisCopy(int offices = 1);
 };
 
 QString findSoffice();
+
+// The memory bound of each of `offices` offices on a machine of `machineBytes`:
+// half the machine for one, and together never more than three quarters of it,
+// so that the offices of one run cannot ask for more than the machine has.
+qint64 memoryShare(qint64 machineBytes, int offices);
 
 // The folder the offices' profiles and log live in: the user's cache folder,
 // or a temporary folder of this process when that cannot be made or written.

@@ -272,4 +272,18 @@ int openDocumentCount(const Reference<css::uno::XComponentContext> &office)
     return count;
 }
 
+QByteArray contentToTheLastRow(int columns)
+{
+    const auto row = [&](const char *text) {
+        return QByteArray("<table:table-row><table:table-cell table:number-columns-repeated=\"") + QByteArray::number(columns)
+            + "\" office:value-type=\"string\"><text:p>" + text + "</text:p></table:table-cell></table:table-row>\n";
+    };
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet><table:table table:name="Tall">
+)" + row("top")
+        + "<table:table-row table:number-rows-repeated=\"1048574\"><table:table-cell/></table:table-row>\n" + row("bottom")
+        + "</table:table></office:spreadsheet></office:body></office:document>\n";
+}
+
 } // namespace tablornis::testing

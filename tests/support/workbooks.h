@@ -73,6 +73,11 @@ inline const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
 css::uno::Reference<css::lang::XComponent> openDocument(const css::uno::Reference<css::uno::XComponentContext> &office,
                                                         const QString &path);
 
+// A flat spreadsheet whose one sheet "Tall" holds texts in its first and its
+// last row (1,048,576), `columns` wide: cheap to write and to load, and as
+// large as a sheet can be.
+QByteArray contentToTheLastRow(int columns);
+
 // The documents the office holds open.
 int openDocumentCount(const css::uno::Reference<css::uno::XComponentContext> &office);
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "convert/sheet_blocks.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/uno/Sequence.hxx>
+
+#include <functional>
+#include <vector>
+
+namespace tablornis {
+
+class OfficeConnection;
+
+// The text document a sheet is pasted into.
+struct PasteTarget {
+    css::uno::Reference<css::lang::XComponent> document;
+    css::uno::Reference<css::frame::XController> controller;
+    css::uno::Reference<css::frame::XFrame> frame;
+    css::uno::Sequence<css::beans::PropertyValue> formatArgs; // the paste's clipboard format
+};
+
+// Carries a sheet's used area into a text document in blocks: each is copied
+// and pasted at the document's end on its own, and in the table modes the
+// blocks of a band are joined into tables as they arrive.
+class BlockPaste {
+public:
+    // One call into the office as a numbered step of the caller, under its
+    // deadline; false when it failed, which the caller has reported.
+    using Step = std::function<bool(int line, const std::function<void()> &call)>;
+    // Selects a block of the sheet and copies it.
+    using CopyBlock = std::function<void(const SheetBlock &block)>;
+
+    BlockPaste(OfficeConnection &connection, PasteLimits limits) : m_connection(connection), m_limits(limits) {}
+
+    // Throws a description when the area A1 to (endColumn, endRow) is larger
+    // than a sheet may be.
+    void boundSize(qint32 endRow, qint32 endColumn) const;
+    // Cuts the sheet's area A1 to (endColumn, endRow) into the blocks that the
+    // clipboard format carries well (format 0: one block).
+    void plan(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format);
+    // Pastes the first block, which was copied with the selection, then copies
+    // and pastes the others; each paste and join is the step `line`, each copy
+    // step 150. False when a step failed.
+    bool pasteAll(const PasteTarget &target, int format, int line, const CopyBlock &copy, const Step &step);
+
+    const std::vector<SheetBlock> &blocks() const { return m_blocks; }
+    const PasteLimits &limits() const { return m_limits; }
+    // For each block, the table of the document it arrives in.
+    std::vector<std::size_t> tables() const { return joinedTables(m_blocks, m_limits.joinedCells); }
+    // The pictures' names, block by block ("Paste As Picture").
+    const std::vector<rtl::OUString> &pictures() const { return m_pictures; }
+
+private:
+    void pasteAtEnd(int format, bool first);
+    // Lays out what the held document received, and holds it again.
+    static void catchUp(const css::uno::Reference<css::frame::XModel> &model);
+    // Joins the document's last `pieces` tables into one; `belowAnother`: it
+    // then stands directly below the table before it.
+    void joinLastTables(std::size_t pieces, bool belowAnother);
+
+    OfficeConnection &m_connection;
+    const PasteLimits m_limits;
+    css::uno::Reference<css::sheet::XSpreadsheet> m_sheet; // the sheet in work, shown where it is copied
+    std::vector<SheetBlock> m_blocks; // of the sheet in work, in the order they are pasted
+    std::vector<rtl::OUString> m_pictures;
+    PasteTarget m_target; // while the blocks are pasted
+};
+
+} // namespace tablornis
