@@ -27,17 +27,18 @@
 
 namespace tablornis {
 
-OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup))
+OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup)), m_owner(getpid())
 {
     // A second termination signal ends every office at once; the program
     // then removes what they left, as after any office that had to be killed.
     onSecondSignal(&killOfficeGroups);
+    enlist(this);
 }
 
 OfficeProcess::~OfficeProcess()
 {
-    // No call into the office here: an office object that lives as long as
-    // the process goes after the UNO runtime. end() cleans up all the same.
+    delist(this);
+    // No call into the office here: it may not answer. end() cleans up all the same.
     end();
 }
 
@@ -87,8 +88,11 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
         // once the profile is made.
         spawnUnlessRunning();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (auto context = tryResolve(std::max(std::min(left, m_setup.answerBound), std::chrono::milliseconds(1000))); context.is())
+        if (auto context = tryResolve(std::max(std::min(left, m_setup.answerBound), std::chrono::milliseconds(1000))); context.is()) {
+            const std::lock_guard guard(m_lock);
+            m_answered = true;
             return context;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds (%2).")
                               .arg(m_setup.connectBound.count() / 1000.0)
@@ -116,7 +120,7 @@ void OfficeProcess::prepareProfile()
     if (!templateLock.tryLock(30000))
         return;
     if (!QFileInfo::exists(m_setup.templateDir)
-        && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir, m_setup.logFile))
+        && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir, m_setup.logFile, m_closed))
         return; // the office makes its profile itself, only slower
     std::error_code error;
     std::filesystem::copy(QFile::encodeName(m_setup.templateDir).toStdString(),
@@ -131,6 +135,8 @@ void OfficeProcess::spawn()
         throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     QDir().mkpath(QFileInfo(m_setup.profileDir).absolutePath());
     prepareProfile();
+    if (m_closed) // while the profile was made
+        throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     QDir().mkpath(officeTempDir(m_setup.profileDir));
 
     // Everything the child needs is prepared before fork: after it, only
@@ -176,6 +182,7 @@ void OfficeProcess::spawn()
         _exit(127);
     }
     m_pid = pid;
+    m_answered = false;
     noteOfficeGroup(pid);
     // Lets a later copy end this office if this copy is killed outright.
     QFile record(m_setup.profileDir + QLatin1Char('/') + pidRecordName);
@@ -232,6 +239,8 @@ bool OfficeProcess::isRunning()
 void OfficeProcess::end()
 {
     const std::lock_guard guard(m_lock);
+    if (m_owner != getpid())
+        return; // a forked child: the office and its files are its parent's
     if (m_pid != 0) {
         // The group outlives its leader when the office has forked.
         ::killpg(m_pid, SIGKILL);
@@ -247,7 +256,7 @@ void OfficeProcess::end()
 void OfficeProcess::endInOrder()
 {
     const std::lock_guard guard(m_lock);
-    if (startedProcessRunning()) {
+    if (startedProcessRunning() && m_answered && m_callsUnderWay == 0) {
         // The office closes its documents and pipes itself; one that does
         // not answer in time is killed by end(), which also ends the call.
         std::thread terminating([pipe = m_setup.pipeName] { terminateOffice(pipe); });
@@ -261,7 +270,7 @@ void OfficeProcess::endInOrder()
 
 void OfficeProcess::close()
 {
-    const std::lock_guard guard(m_lock);
+    // Before the lock, which the making of a profile holds: it gives up.
     m_closed = true;
     endInOrder();
 }

@@ -2,16 +2,45 @@
 
 #include "office/office_process.h"
 #include "office/office_setup.h"
+#include "office/uno_runtime.h"
 
+#include <cstdio>
+#include <iostream>
 #include <unistd.h>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace tablornis {
 
+namespace {
+
+// A forked child (a death test's) has none of its parent's threads to join.
+const pid_t startingProcess = getpid();
+
+} // namespace
+
 void ProcessEnd::endProgram()
 {
-    m_office.endInOrder();
+    m_office.close();
+    leaveProcess(0);
+}
+
+void leaveProcess(int status)
+{
+    OfficeProcess::endEveryOffice();
+    closeOfficeBridges();
     removeTemporaryCache();
-    _exit(0);
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check that would have run at exit.
+    if (getpid() == startingProcess)
+        __lsan_do_leak_check();
+#endif
+    _exit(status);
 }
 
 } // namespace tablornis
