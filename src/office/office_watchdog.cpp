@@ -83,8 +83,11 @@ std::chrono::milliseconds OfficeWatchdog::waitForCall(bool bounded)
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         held.emplace();
     const auto sampleWork = [&] {
+        // Reading the work may itself take long on a loaded machine: it is
+        // as of the reading's end.
+        const qint64 work = m_work();
         lastSample = Clock::now();
-        if (const qint64 work = m_work(); work != workDone) {
+        if (work != workDone) {
             workDone = work;
             lastWork = lastSample;
         }

@@ -109,13 +109,14 @@ TEST(OfficeWatchdog, AnOfficeAtWorkIsGivenTimeButOneThatDoesNothingIsNot)
             const std::lock_guard lock(mutex);
             now = ++readings;
         }
+        // One reading takes longer than the stall limit, as reading the
+        // office's processor time may on a loaded machine: no stall for all that.
+        if (now == 3)
+            std::this_thread::sleep_for(400ms);
         read.notify_all();
         return now;
     };
     OfficeWatchdog atWork({300ms, 30s}, [] { FAIL() << "abandoned"; }, work);
-    // The waiting thread misses its readings for longer than the stall
-    // limit, as on a loaded machine: no stall for all that.
-    QTimer::singleShot(0, [] { std::this_thread::sleep_for(400ms); });
     EXPECT_NO_THROW(atWork.run([&] {
         // Readings are at least 75 ms apart: 20 of them last well past the stall limit.
         std::unique_lock lock(mutex);

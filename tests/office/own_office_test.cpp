@@ -225,7 +225,7 @@ TEST_F(OwnOfficeTest, EndingTheProgramIdleOrWhileAnOfficeCallIsPendingEndsItAndI
             said += probe.readAllStandardOutput();
         QElapsedTimer sinceEnd;
         sinceEnd.start();
-        ASSERT_TRUE(probe.waitForFinished(120000));
+        ASSERT_TRUE(probe.state() == QProcess::NotRunning || probe.waitForFinished(120000));
         const qint64 ended = sinceEnd.elapsed();
         said += probe.readAllStandardOutput();
         // 0: ended by the program's own end; 3: a box came first, so the end waited for the deadline.
@@ -235,6 +235,7 @@ TEST_F(OwnOfficeTest, EndingTheProgramIdleOrWhileAnOfficeCallIsPendingEndsItAndI
         if (how != QLatin1String("idle")) {
             EXPECT_LT(ended, 2000);
         }
+        std::printf("%s: ended %lld ms after it was asked\n", qPrintable(how), static_cast<long long>(ended));
         if (how == QLatin1String("close")) {
             const int hidden = said.indexOf("hidden ");
             ASSERT_GE(hidden, 0) << said.constData();
