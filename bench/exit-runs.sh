@@ -24,7 +24,7 @@ fail() {
 processes_under() {
     local file arguments
     for file in /proc/[0-9]*/cmdline; do
-        mapfile -d '' -t arguments <"$file" 2>/dev/null || continue
+        mapfile -d '' -t arguments 2>/dev/null <"$file" || continue
         [[ "${arguments[*]}" != *"UserInstallation=file://$1"* ]] || { file=${file%/cmdline}; echo "${file#/proc/}"; }
     done
 }

@@ -34,8 +34,10 @@ void OfficeProcess::delist(OfficeProcess *office)
 void OfficeProcess::endEveryOffice()
 {
     const std::lock_guard guard(officesLock);
-    for (OfficeProcess *office : offices())
+    for (OfficeProcess *office : offices()) {
+        office->m_closed = true; // a profile in the making is given up
         office->end();
+    }
 }
 
 } // namespace tablornis

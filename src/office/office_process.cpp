@@ -117,8 +117,9 @@ void OfficeProcess::prepareProfile()
     // while; a copy that cannot have the lock goes without the template.
     QLockFile templateLock(m_setup.templateDir + QStringLiteral(".lock"));
     templateLock.setStaleLockTime(5 * 60 * 1000);
-    if (!templateLock.tryLock(30000))
-        return;
+    for (const QDeadlineTimer bound(30000); !templateLock.tryLock(100);)
+        if (m_closed || bound.hasExpired())
+            return;
     if (!QFileInfo::exists(m_setup.templateDir)
         && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir, m_setup.logFile, m_closed))
         return; // the office makes its profile itself, only slower

@@ -16,7 +16,7 @@ namespace tablornis {
 
 namespace {
 
-// A forked child (a death test's) has none of its parent's threads to join.
+// A forked child (a death test's) leaves its parent's files alone.
 const pid_t startingProcess = getpid();
 
 } // namespace
@@ -31,13 +31,15 @@ void leaveProcess(int status)
 {
     OfficeProcess::endEveryOffice();
     closeOfficeBridges();
-    removeTemporaryCache();
+    const bool forked = getpid() != startingProcess;
+    if (!forked)
+        removeTemporaryCache();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
 #ifdef __SANITIZE_ADDRESS__
     // The leak check that would have run at exit.
-    if (getpid() == startingProcess)
+    if (!forked)
         __lsan_do_leak_check();
 #endif
     _exit(status);
