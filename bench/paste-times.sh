@@ -4,7 +4,9 @@
 # tablornis-bench, with the office's processor seconds and its peak resident
 # memory in MB (the processor time tells more on a busy machine). A run that
 # passes LIMIT seconds is cut and shown as ">LIMIT"; a "!" marks a document
-# that was reported short or not made.
+# that was reported short or not made. Where the build has
+# tablornis-proof-bench, the proof's own seconds in the table modes follow
+# ("proof <seconds>/<office processor seconds>"), timed on the stored document.
 #   bench/paste-times.sh BENCH_BINARY_DIR [LIMIT] [CELLS...]
 set -euo pipefail
 bin=${1:?usage: paste-times.sh BENCH_BINARY_DIR [LIMIT] [CELLS...]}
@@ -30,7 +32,7 @@ make_sheet() {
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s' cells
-for mode in "${modes[@]}"; do printf ' %22s' "$mode"; done
+for mode in "${modes[@]}"; do printf ' %34s' "$mode"; done
 echo
 for cells in "${sizes[@]}"; do
     make_sheet $((cells / 10)) "$work/sheet$cells.fods"
@@ -42,7 +44,12 @@ for cells in "${sizes[@]}"; do
         seconds=$(cut -f1 <<<"$line")
         peak=$(awk '/^memory/ { if (NF >= 5) printf "/%s %dMB", $5, $4 / 1024 }' "$work/err")
         mark=$(grep -q '^ERROR' "$work/err" && echo '!' || true)
-        printf ' %22s' "${seconds:->$limit}$mark$peak"
+        proof=
+        if [ "$mode" != picture ] && [ -x "$bin/tablornis-proof-bench" ] && [ -f "$work/out/sheet${cells}_Data.odt" ]; then
+            proof=$("$bin/tablornis-proof-bench" --mode "$mode" "$work/sheet$cells.fods" "$work/out/sheet${cells}_Data.odt" \
+                2>/dev/null | awk -F'\t' '{ printf " proof %s/%s", $1, $2 }') || true
+        fi
+        printf ' %34s' "${seconds:->$limit}$mark$peak$proof"
         rm -rf "$work/out"
     done
     echo

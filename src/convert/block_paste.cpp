@@ -1,5 +1,7 @@
 #include "convert/sheet_transfer.h"
 
+#include "convert/clipboard_cells.h"
+#include "convert/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/office_ref.h"
 #include "platform/trap.h"
@@ -151,7 +153,11 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         }
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         officeStep(t, line, [&] {
+            if (tables)
+                copyAsShown(m_connection.context(), format, m_copySheet, m_blocks[i]);
             pasteAtEnd(format, i == 0);
+            if (tables)
+                forgetCopy(m_connection.context());
             done = true;
         });
         if (!done)
@@ -172,7 +178,15 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         if (lastOfTable)
             firstOfTable = i + 1;
     }
-    officeStep(t, line, [&] { provePasted(format); });
+    if (format == htmlFormat)
+        officeStep(t, line, [&] { restoreMarkedSpace(m_writer); });
+    officeStep(t, line, [&] {
+        const PasteProof proof(m_copyController->getModel(), m_copySheet, m_writer, m_blocks);
+        if (format == metafileFormat)
+            proof.provePictures(m_connection.context(), m_pictures);
+        else
+            proof.proveTables(m_limits.joinedCells);
+    });
 }
 
 void SheetTransfer::pasteAtEnd(int format, bool first)

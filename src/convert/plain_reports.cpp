@@ -142,12 +142,17 @@ QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, 
 
 namespace {
 
+// The first rows by number, and how many more there are.
 QString rowList(const std::vector<qint64> &rows)
 {
+    constexpr std::size_t named = 10;
     QStringList numbers;
-    for (const qint64 row : rows)
-        numbers << number(row);
-    return (rows.size() == 1 ? QStringLiteral("row ") : QStringLiteral("rows ")) + numbers.join(QStringLiteral(", "));
+    for (std::size_t i = 0; i < rows.size() && i < named; ++i)
+        numbers << number(rows[i]);
+    QString list = (rows.size() == 1 ? QStringLiteral("row ") : QStringLiteral("rows ")) + numbers.join(QStringLiteral(", "));
+    if (rows.size() > named)
+        list += QStringLiteral(" and %1 more").arg(number(static_cast<qint64>(rows.size() - named)));
+    return list;
 }
 
 } // namespace

@@ -32,9 +32,10 @@ QString shortfallReport(qint64 rowsArrived, qint64 rows, qint64 columnsArrived, 
 
 // Blocks of a sheet whose tables did not join into one table for each band of columns.
 QString unjoinedReport(qint64 tables, qint64 expected);
-// Rows of the sheet (counted from 1) whose texts the table does not hold as the sheet shows them.
+// Rows of the sheet (counted from 1) whose texts the table does not hold as
+// the sheet shows them; the first ten are named, and how many more there are.
 QString differingRowsReport(const std::vector<qint64> &rows);
-// Rows of the sheet (counted from 1) whose texts the pictures do not draw.
+// Rows of the sheet (counted from 1) whose texts the pictures do not draw, named as above.
 QString undrawnRowsReport(const std::vector<qint64> &rows);
 
 // The number of positions that the closed intervals cover together.

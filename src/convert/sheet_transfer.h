@@ -101,10 +101,6 @@ private:
     // Joins the document's last `pieces` tables into one; `belowAnother`: it
     // then stands directly below the table before it.
     void joinLastTables(std::size_t pieces, bool belowAnother);
-    // The document holds what was copied; throws a description of the shortfall (paste_proof.cpp).
-    void provePasted(int format);
-    void proveTables();
-    void provePictures();
 
     OfficeProcess &m_office;
     OfficeWatchdog m_watchdog;

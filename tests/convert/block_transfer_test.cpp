@@ -1,10 +1,8 @@
-#include "convert/sheet_transfer.h"
 #include "office/document_calls.h"
-#include "platform/wait_seconds.h"
 #include "support/transfer_fixture.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -28,26 +26,7 @@ Grid numbered(int rows, int columns, const std::function<bool(int row, int colum
 
 // Sheets larger than one paste carries: the limits here are small, so that
 // the blocks, their joining and the proof are what is tested, not the office's speed.
-class BlockTransferTest : public TransferFixture {
-protected:
-    std::vector<int> convertIn(const PasteMode &mode, const QString &file, PasteLimits limits)
-    {
-        useMode(mode);
-        SheetTransfer transfer(sharedOffice(), options, [](double seconds) { WaitSeconds(seconds); },
-                               [] { QCoreApplication::processEvents(); }, limits);
-        Trap trap(reporter, QStringLiteral("test"));
-        transfer.convertFile(trap, file);
-        return reporter.lines();
-    }
-
-    TextDocumentContent stored(const PasteMode &mode, const QString &name)
-    {
-        return readTextDocument(sharedOfficeContext(),
-                                outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name) + QLatin1Char('/') + name);
-    }
-
-    QString firstReport() const { return reporter.reports.empty() ? QString() : reporter.reports.front().description; }
-};
+class BlockTransferTest : public TransferFixture {};
 
 // Whether some picture draws every text of the row.
 bool drawn(const TextDocumentContent &content, const std::vector<QString> &row)
@@ -177,9 +156,10 @@ TEST_F(BlockTransferTest, APictureThatDrawsOnlyPartOfItsBlockIsReportedAndKept)
     PasteLimits limits;
     limits.pictureRows = 2000; // more than the office draws in one picture
     ASSERT_EQ(convertIn(pasteModes[2], book, limits), std::vector<int>{176});
-    EXPECT_EQ(firstReport(), QStringLiteral("Sheet \"Tall\" of \"%1\": the picture does not show row 2,000 of the sheet; "
-                                            "the document was kept as it is.")
-                                 .arg(book));
+    // Every row is looked for: the report names the first rows the picture lacks.
+    const QRegularExpression report(QStringLiteral("^Sheet \"Tall\" of \".*\": the picture does not show rows 1,0\\d\\d, "
+                                                   "[0-9, ]+ and \\d+ more of the sheet; the document was kept as it is\\.$"));
+    EXPECT_TRUE(report.match(firstReport()).hasMatch()) << qPrintable(firstReport());
     EXPECT_EQ(stored(pasteModes[2], QStringLiteral("tall_Tall.odt")).pictures, 1);
 }
 

@@ -1,3 +1,4 @@
+#include "convert/plain_reports.h"
 #include "support/office_fixture.h"
 #include "support/workbooks.h"
 
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace tablornis;
 using namespace tablornis::testing;
 
 namespace {
@@ -122,6 +124,18 @@ TEST(PlainReports, EveryFailureNamesItsFileAndSaysWhatHappenedWithoutTheOfficesO
     EXPECT_EQ(refused, QStringList{QStringLiteral("No document can be stored in the folder \"%1\": you do not have "
                                                   "permission to write in it. Please select another folder.")
                                        .arg(closed)});
+}
+
+TEST(RowReports, NameTheFirstTenRowsAndCountTheRest)
+{
+    EXPECT_EQ(differingRowsReport({17}),
+              QStringLiteral("the document does not hold row 17 of the sheet as the sheet shows them; it was kept as it is."));
+    std::vector<qint64> rows;
+    for (qint64 row = 995; row < 1020; ++row)
+        rows.push_back(row);
+    EXPECT_EQ(undrawnRowsReport(rows), QStringLiteral("the picture does not show rows 995, 996, 997, 998, 999, 1,000, 1,001, "
+                                                      "1,002, 1,003, 1,004 and 15 more of the sheet; the document was kept "
+                                                      "as it is."));
 }
 
 } // namespace

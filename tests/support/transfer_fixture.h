@@ -1,14 +1,23 @@
 #pragma once
 
 #include "convert/conversion_options.h"
+#include "convert/sheet_transfer.h"
+#include "platform/wait_seconds.h"
 #include "support/collecting_reporter.h"
 #include "support/office_fixture.h"
 #include "support/workbooks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tablornis::testing {
 
@@ -57,6 +66,26 @@ protected:
         options.value.text1 = folder;
         return folder;
     }
+
+    // Converts one file in the mode, with the paste limits given; returns what the trap reported.
+    std::vector<int> convertIn(const PasteMode &mode, const QString &file, PasteLimits limits = {})
+    {
+        useMode(mode);
+        SheetTransfer transfer(sharedOffice(), options, [](double seconds) { WaitSeconds(seconds); },
+                               [] { QCoreApplication::processEvents(); }, limits);
+        Trap trap(reporter, QStringLiteral("test"));
+        transfer.convertFile(trap, file);
+        return reporter.lines();
+    }
+
+    // A document stored in the mode's folder, opened again.
+    TextDocumentContent stored(const PasteMode &mode, const QString &name)
+    {
+        return readTextDocument(sharedOfficeContext(),
+                                outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name) + QLatin1Char('/') + name);
+    }
+
+    QString firstReport() const { return reporter.reports.empty() ? QString() : reporter.reports.front().description; }
 
     static QStringList outputs(const QString &folder)
     {

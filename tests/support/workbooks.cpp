@@ -31,6 +31,10 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+#include <com/sun/star/sheet/XCellAddressable.hpp>
+#include <com/sun/star/sheet/XSheetAnnotationsSupplier.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
 
 #include <QFileInfo>
 #include <QUrl>
@@ -94,20 +98,8 @@ void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const Q
             spreadsheets->insertNewByName(toOUString(QStringLiteral("new%1").arg(i)), static_cast<sal_Int16>(i));
         const Reference<css::sheet::XSpreadsheet> sheet(byIndex->getByIndex(static_cast<sal_Int32>(i)), UNO_QUERY_THROW);
         Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->setName(toOUString(sheets[i].name));
-        for (const auto &[address, text] : sheets[i].cells) {
-            const auto cellRange = Reference<css::table::XCellRange>(sheet, UNO_QUERY_THROW)->getCellRangeByName(toOUString(address));
-            const auto cell = cellRange->getCellByPosition(0, 0);
-            bool isNumber = false;
-            const double number = text.toDouble(&isNumber);
-            if (isNumber)
-                cell->setValue(number);
-            else
-                cell->setFormula(toOUString(text));
-        }
         const Reference<css::table::XCellRange> cells(sheet, UNO_QUERY_THROW);
-        for (const auto &[address, colour] : sheets[i].backgrounds)
-            Reference<css::beans::XPropertySet>(cells->getCellRangeByName(toOUString(address)), UNO_QUERY_THROW)
-                ->setPropertyValue("CellBackColor", css::uno::Any(colour));
+        // The block first: single cells may stand in it.
         if (const auto &block = sheets[i].block; !block.empty()) {
             css::uno::Sequence<css::uno::Sequence<css::uno::Any>> rows(static_cast<sal_Int32>(block.size()));
             for (std::size_t row = 0; row < block.size(); ++row) {
@@ -120,6 +112,41 @@ void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const Q
                                                             static_cast<sal_Int32>(block.size()) - 1);
             Reference<css::sheet::XCellRangeData>(area, UNO_QUERY_THROW)->setDataArray(rows);
         }
+        for (const auto &[address, text] : sheets[i].cells) {
+            const auto cell = cells->getCellRangeByName(toOUString(address))->getCellByPosition(0, 0);
+            bool isNumber = false;
+            const double number = text.toDouble(&isNumber);
+            if (isNumber)
+                cell->setValue(number);
+            else
+                cell->setFormula(toOUString(text));
+        }
+        for (const auto &[address, colour] : sheets[i].backgrounds)
+            Reference<css::beans::XPropertySet>(cells->getCellRangeByName(toOUString(address)), UNO_QUERY_THROW)
+                ->setPropertyValue("CellBackColor", css::uno::Any(colour));
+        for (const auto &[address, code] : sheets[i].formats) {
+            const auto formats = Reference<css::util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats();
+            const css::lang::Locale english("en", "US", {});
+            sal_Int32 key = formats->queryKey(toOUString(code), english, false);
+            if (key < 0)
+                key = formats->addNew(toOUString(code), english);
+            Reference<css::beans::XPropertySet>(cells->getCellRangeByName(toOUString(address)), UNO_QUERY_THROW)
+                ->setPropertyValue("NumberFormat", css::uno::Any(key));
+        }
+        for (const auto &[address, note] : sheets[i].notes) {
+            const auto cell = Reference<css::sheet::XCellAddressable>(cells->getCellRangeByName(toOUString(address))->getCellByPosition(0, 0),
+                                                                      UNO_QUERY_THROW);
+            Reference<css::sheet::XSheetAnnotationsSupplier>(sheet, UNO_QUERY_THROW)
+                ->getAnnotations()
+                ->insertNew(cell->getCellAddress(), toOUString(note));
+        }
+        const Reference<css::table::XColumnRowRange> lines(sheet, UNO_QUERY_THROW);
+        for (const qint32 row : sheets[i].hiddenRows)
+            Reference<css::beans::XPropertySet>(lines->getRows()->getByIndex(row), UNO_QUERY_THROW)
+                ->setPropertyValue("IsVisible", css::uno::Any(false));
+        for (const qint32 column : sheets[i].hiddenColumns)
+            Reference<css::beans::XPropertySet>(lines->getColumns()->getByIndex(column), UNO_QUERY_THROW)
+                ->setPropertyValue("IsVisible", css::uno::Any(false));
         for (const QString &range : sheets[i].merged)
             Reference<css::util::XMergeable>(cells->getCellRangeByName(toOUString(range)), UNO_QUERY_THROW)->merge(true);
         if (!sheets[i].filteredOut.isEmpty()) {
@@ -229,6 +256,11 @@ TextDocumentContent readTextDocument(const Reference<css::uno::XComponentContext
     content.pictures = graphics->getElementNames().getLength() + embedded->getElementNames().getLength();
     close(document);
     return content;
+}
+
+Reference<css::lang::XComponent> openDocument(const Reference<css::uno::XComponentContext> &office, const QString &path)
+{
+    return load(office, urlOf(path));
 }
 
 int openDocumentCount(const Reference<css::uno::XComponentContext> &office)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QByteArray>
@@ -20,6 +21,10 @@ struct SheetData {
     std::vector<std::vector<QString>> block = {};        // texts from A1 on, written at once
     std::vector<QString> merged = {};                    // ranges merged into one cell, e.g. "A1:H1"
     QString filteredOut = {}; // with a header row, a standard filter hides the rows whose column A holds this
+    std::vector<std::pair<QString, QString>> formats = {}; // (address, number format code in English)
+    std::vector<std::pair<QString, QString>> notes = {};   // (address, note)
+    std::vector<qint32> hiddenRows = {};                   // counted from 0
+    std::vector<qint32> hiddenColumns = {};
 };
 
 // Writes a real spreadsheet through the office, in the format the file's
@@ -63,6 +68,10 @@ inline const QByteArray endlessRows = R"(<?xml version="1.0" encoding="UTF-8"?>
 <table:table-row table:number-rows-repeated="999999999"><table:table-cell table:number-columns-repeated="16384" office:value-type="string"><text:p>x</text:p></table:table-cell></table:table-row>
 </table:table></office:spreadsheet></office:body></office:document>
 )";
+
+// A document opened hidden, for a test to look into and close.
+css::uno::Reference<css::lang::XComponent> openDocument(const css::uno::Reference<css::uno::XComponentContext> &office,
+                                                        const QString &path);
 
 // The documents the office holds open.
 int openDocumentCount(const css::uno::Reference<css::uno::XComponentContext> &office);
