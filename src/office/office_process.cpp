@@ -243,8 +243,10 @@ void OfficeProcess::end()
     if (m_owner != getpid())
         return; // a forked child: the office and its files are its parent's
     if (m_pid != 0) {
-        // The group outlives its leader when the office has forked.
+        // The group outlives its leader when the office has forked; a child
+        // just forked may not lead its group yet.
         ::killpg(m_pid, SIGKILL);
+        ::kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         forgetOfficeGroup(m_pid);
         m_pid = 0;
