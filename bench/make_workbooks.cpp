@@ -2,6 +2,7 @@
 // tablornis-make-workbooks DIR N
 
 #include "office/office_process.h"
+#include "office/process_end.h"
 #include "support/workbooks.h"
 
 #include <QCoreApplication>
@@ -36,5 +37,5 @@ int main(int argc, char **argv)
             }
         testing::writeWorkbook(context, QDir(arguments[1]).filePath(QStringLiteral("book%1.ods").arg(i, 3, 10, QLatin1Char('0'))), sheets);
     }
-    return 0;
+    leaveProcess(0);
 }

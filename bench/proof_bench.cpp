@@ -8,6 +8,7 @@
 #include "office/document_calls.h"
 #include "office/office_process.h"
 #include "office/office_ref.h"
+#include "office/process_end.h"
 #include "office/property_values.h"
 #include "office/uno_runtime.h"
 
@@ -84,6 +85,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(failure.description()));
         status = 1;
     }
-    office.end();
-    return status;
+    leaveProcess(status);
 }

@@ -178,5 +178,5 @@ int main(int argc, char **argv)
     };
     run.PushButton2_Click();
     std::printf("total %.3f files %d documents %d\n", total.elapsed() / 1000.0, filesDone, documents);
-    return 0;
+    leaveProcess(0);
 }

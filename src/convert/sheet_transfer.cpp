@@ -40,14 +40,15 @@ QString SheetTransfer::subject() const
     return QStringLiteral("Sheet %1 of %2").arg(quoted(m_currentSheet), quoted(m_sourcePath));
 }
 
-void SheetTransfer::inOffice(int line, const std::function<void()> &call)
+void SheetTransfer::inOffice(int line, const std::function<void()> &call, OfficeWatchdog::Bound bound)
 {
     const auto lost = [&](const QString &what) {
         m_officeLost = true;
         return Failure(subject() + QStringLiteral(": ") + what + lossConsequence(!m_currentSheet.isEmpty(), line));
     };
     try {
-        m_watchdog.run(call);
+        const OfficeProcess::CallUnderWay underWay(m_office);
+        m_watchdog.run(call, bound);
     } catch (const OfficeTimeout &timeout) {
         throw lost(timeout.description());
     } catch (const css::uno::RuntimeException &) {
@@ -68,9 +69,9 @@ void SheetTransfer::officeStep(Trap &t, int line, const std::function<void()> &c
         t.step(line, [&] { inOffice(line, call); });
 }
 
-void SheetTransfer::fileStep(Trap &t, int line, const std::function<void()> &call)
+void SheetTransfer::fileStep(Trap &t, int line, const std::function<void()> &call, OfficeWatchdog::Bound bound)
 {
-    if (!skipping() && !t.step(line, [&] { inOffice(line, call); }))
+    if (!skipping() && !t.step(line, [&] { inOffice(line, call, bound); }))
         m_fileFailed = true;
 }
 

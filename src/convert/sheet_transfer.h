@@ -75,13 +75,14 @@ private:
 
     // A call into the office: bounded in time; a replaced office, an office
     // error and our own failures all come out as a plain description.
-    void inOffice(int line, const std::function<void()> &call);
+    void inOffice(int line, const std::function<void()> &call, OfficeWatchdog::Bound bound = OfficeWatchdog::Bound::Deadline);
     // A step that works with the office. Once the office was lost in this
     // file, the steps that would need it are skipped: the loss is reported.
     void officeStep(Trap &trap, int line, const std::function<void()> &call);
     // An office step without which the file, or the sheet in work, cannot go
     // on: once it failed, the steps that need it are skipped.
-    void fileStep(Trap &trap, int line, const std::function<void()> &call);
+    void fileStep(Trap &trap, int line, const std::function<void()> &call,
+                  OfficeWatchdog::Bound bound = OfficeWatchdog::Bound::Deadline);
     void sheetStep(Trap &trap, int line, const std::function<void()> &call);
     // Closes a document that is open, whatever failed before.
     void closeStep(Trap &trap, int line, const css::uno::Reference<css::lang::XComponent> &document);

@@ -16,7 +16,9 @@ namespace tablornis {
 
 void SheetTransfer::openSource(Trap &t)
 {
-    fileStep(t, 120, [&] { m_connection.createServiceManager(); });
+    // The office's start has bounds of its own; a call's deadline would cut
+    // a start on a busy machine.
+    fileStep(t, 120, [&] { m_connection.createServiceManager(); }, OfficeWatchdog::Bound::Own);
     fileStep(t, 122, [&] { m_connection.createDesktop(); });
     if (!skipping() && !t.step(124, [&] { loadSource(); }))
         m_fileFailed = true;

@@ -28,17 +28,18 @@
 
 namespace tablornis {
 
-OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup))
+OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup)), m_owner(getpid())
 {
     // A second termination signal ends every office at once; the program
     // then removes what they left, as after any office that had to be killed.
     onSecondSignal(&killOfficeGroups);
+    enlist(this);
 }
 
 OfficeProcess::~OfficeProcess()
 {
-    // No call into the office here: an office object that lives as long as
-    // the process goes after the UNO runtime. end() cleans up all the same.
+    delist(this);
+    // No call into the office here: it may not answer. end() cleans up all the same.
     end();
 }
 
@@ -88,8 +89,11 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
         // once the profile is made.
         spawnUnlessRunning();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (auto context = tryResolve(std::max(std::min(left, m_setup.answerBound), std::chrono::milliseconds(1000))); context.is())
+        if (auto context = tryResolve(std::max(std::min(left, m_setup.answerBound), std::chrono::milliseconds(1000))); context.is()) {
+            const std::lock_guard guard(m_lock);
+            m_answered = true;
             return context;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds (%2).")
                               .arg(m_setup.connectBound.count() / 1000.0)
@@ -114,10 +118,11 @@ void OfficeProcess::prepareProfile()
     // while; a copy that cannot have the lock goes without the template.
     QLockFile templateLock(m_setup.templateDir + QStringLiteral(".lock"));
     templateLock.setStaleLockTime(5 * 60 * 1000);
-    if (!templateLock.tryLock(30000))
-        return;
+    for (const QDeadlineTimer bound(30000); !templateLock.tryLock(100);)
+        if (m_closed || bound.hasExpired())
+            return;
     if (!QFileInfo::exists(m_setup.templateDir)
-        && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir, m_setup.logFile))
+        && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir, m_setup.logFile, m_closed))
         return; // the office makes its profile itself, only slower
     std::error_code error;
     std::filesystem::copy(QFile::encodeName(m_setup.templateDir).toStdString(),
@@ -132,6 +137,8 @@ void OfficeProcess::spawn()
         throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     QDir().mkpath(QFileInfo(m_setup.profileDir).absolutePath());
     prepareProfile();
+    if (m_closed) // while the profile was made
+        throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     writeProfileSettings(m_setup.profileDir);
     QDir().mkpath(officeTempDir(m_setup.profileDir));
 
@@ -178,6 +185,7 @@ void OfficeProcess::spawn()
         _exit(127);
     }
     m_pid = pid;
+    m_answered = false;
     noteOfficeGroup(pid);
     // Lets a later copy end this office if this copy is killed outright.
     QFile record(m_setup.profileDir + QLatin1Char('/') + pidRecordName);
@@ -234,9 +242,13 @@ bool OfficeProcess::isRunning()
 void OfficeProcess::end()
 {
     const std::lock_guard guard(m_lock);
+    if (m_owner != getpid())
+        return; // a forked child: the office and its files are its parent's
     if (m_pid != 0) {
-        // The group outlives its leader when the office has forked.
+        // The group outlives its leader when the office has forked; a child
+        // just forked may not lead its group yet.
         ::killpg(m_pid, SIGKILL);
+        ::kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         forgetOfficeGroup(m_pid);
         m_pid = 0;
@@ -249,7 +261,7 @@ void OfficeProcess::end()
 void OfficeProcess::endInOrder()
 {
     const std::lock_guard guard(m_lock);
-    if (startedProcessRunning()) {
+    if (startedProcessRunning() && m_answered && m_callsUnderWay == 0) {
         // The office closes its documents and pipes itself; one that does
         // not answer in time is killed by end(), which also ends the call.
         std::thread terminating([pipe = m_setup.pipeName] { terminateOffice(pipe); });
@@ -263,7 +275,7 @@ void OfficeProcess::endInOrder()
 
 void OfficeProcess::close()
 {
-    const std::lock_guard guard(m_lock);
+    // Before the lock, which the making of a profile holds: it gives up.
     m_closed = true;
     endInOrder();
 }

@@ -37,11 +37,14 @@ public:
     // left: its pipes, its profile with its temporary files, and the lock
     // files of the documents it had open.
     void end();
-    // Asks the office to end in order, which removes its pipes and temporary
-    // files itself; ends it as end() does when it does not within the bound.
+    // Asks an idle office to end in order, which removes its pipes and
+    // temporary files itself; ends it as end() does when it does not within
+    // the bound. An office that cannot answer (still starting, or in a call
+    // that has not returned) is ended as end() does, at once.
     void endInOrder();
     // Ends the office as endInOrder() does and starts none again, so that a call in
-    // flight on another thread cannot bring one back: the work is over.
+    // flight on another thread cannot bring one back: the work is over. An
+    // office still being started (its profile made, say) is given up at once.
     void close();
     bool isRunning();
     // The process group of the office, 0 when none runs.
@@ -55,11 +58,30 @@ public:
     // After the office closed its documents: any lock file still there is left over.
     void removeLeftoverLockFiles();
 
+    // Marks a call into the office as under way for as long as it lives.
+    class CallUnderWay {
+    public:
+        explicit CallUnderWay(OfficeProcess &office) : m_office(office) { ++m_office.m_callsUnderWay; }
+        ~CallUnderWay() { --m_office.m_callsUnderWay; }
+        CallUnderWay(const CallUnderWay &) = delete;
+        CallUnderWay &operator=(const CallUnderWay &) = delete;
+
+    private:
+        OfficeProcess &m_office;
+    };
+
+    // Ends, as end() does, every office of this process that is still here:
+    // for a process that leaves without its objects' end.
+    static void endEveryOffice();
+
     // Ends the offices of copies that were killed without a chance to end
     // them (their profile folders are all that is left of them) under the folder.
     static void endAbandonedOffices(const QString &officesFolder);
 
 private:
+    // The offices of this process, for endEveryOffice() (live_offices.cpp).
+    static void enlist(OfficeProcess *office);
+    static void delist(OfficeProcess *office);
     css::uno::Reference<css::uno::XComponentContext> tryResolve(std::chrono::milliseconds bound);
     // Kills the started office's group, leaving the reaping to the caller.
     void killStarted();
@@ -77,6 +99,9 @@ private:
     pid_t m_pid = 0;
     LockFiles m_lockFiles;
     std::atomic_bool m_closed = false;
+    bool m_answered = false; // the started office has answered a connection
+    std::atomic_int m_callsUnderWay = 0;
+    const pid_t m_owner; // the process that made this object (a forked child is not it)
 };
 
 } // namespace tablornis

@@ -78,10 +78,15 @@ bool isWritableFolder(const QString &folder)
 
 } // namespace
 
+namespace {
+
+// The temporary cache folder, once one serves.
+std::unique_ptr<QTemporaryDir> fallback;
+
+} // namespace
+
 const OfficeCache &officeCache()
 {
-    // Goes with the process when the program ends normally.
-    static std::unique_ptr<QTemporaryDir> fallback;
     static const OfficeCache cache = [] {
         const QString standard = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         if (isWritableFolder(standard))
@@ -91,16 +96,15 @@ const OfficeCache &officeCache()
         if (!fallback->isValid())
             return OfficeCache{{}, problem + QStringLiteral(", nor a temporary folder in \"%1\"").arg(QDir::tempPath())};
         return OfficeCache{fallback->path(),
-                           problem + QStringLiteral("; the temporary folder \"%1\" is used instead").arg(fallback->path()),
-                           true};
+                           problem + QStringLiteral("; the temporary folder \"%1\" is used instead").arg(fallback->path())};
     }();
     return cache;
 }
 
 void removeTemporaryCache()
 {
-    if (officeCache().temporary)
-        QDir(officeCache().folder).removeRecursively();
+    if (fallback)
+        fallback->remove();
 }
 
 OfficeSetup OfficeSetup::forThisCopy(int offices)

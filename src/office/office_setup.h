@@ -40,10 +40,10 @@ qint64 memoryShare(qint64 machineBytes, int offices);
 struct OfficeCache {
     QString folder;  // empty when not even a temporary folder could be had
     QString problem; // why the user's cache folder is not used; empty when it is
-    bool temporary = false; // removed at a normal end of the process; removeTemporaryCache() for the others
 };
 const OfficeCache &officeCache();
-// Before the process leaves at once, without its static objects' end.
+// As the process leaves, without its static objects' end: removes the
+// temporary cache folder, if one serves.
 void removeTemporaryCache();
 // Where the offices' own messages go.
 QString officeLogFile(const QString &cacheFolder);

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +79,8 @@ int openOfficeLog(const QString &logFile)
     return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | truncate, 0600);
 }
 
-bool makeProfileTemplate(const QString &soffice, const QString &templateDir, const QString &logFile)
+bool makeProfileTemplate(const QString &soffice, const QString &templateDir, const QString &logFile,
+                         const std::atomic_bool &givenUp)
 {
     const QString building = templateDir + QStringLiteral(".new");
     QDir(building).removeRecursively();
@@ -94,20 +96,30 @@ bool makeProfileTemplate(const QString &soffice, const QString &templateDir, con
         office.setStandardOutputFile(QProcess::nullDevice());
         office.setStandardErrorFile(QProcess::nullDevice());
     }
+    // Its own process group, so that it can be ended as a whole, also by a second signal.
+    office.setChildProcessModifier([] { ::setsid(); });
     office.start(soffice, officeArguments(building, pipe));
+    const pid_t group = office.waitForStarted() ? static_cast<pid_t>(office.processId()) : 0;
+    if (group > 0)
+        noteOfficeGroup(group);
     bool answered = false;
-    for (const QDeadlineTimer bound(60000); !bound.hasExpired() && office.state() != QProcess::NotRunning;) {
+    for (const QDeadlineTimer bound(60000); !bound.hasExpired() && !givenUp && office.state() != QProcess::NotRunning;) {
         if (terminateOffice(pipe)) {
             answered = true;
             break;
         }
         office.waitForFinished(100);
     }
-    if (!office.waitForFinished(30000)) {
-        office.kill();
+    for (const QDeadlineTimer bound(30000); !bound.hasExpired() && !givenUp && office.state() != QProcess::NotRunning;)
+        office.waitForFinished(100);
+    if (office.state() != QProcess::NotRunning) {
+        if (group > 0)
+            ::killpg(group, SIGKILL);
         office.waitForFinished();
         answered = false;
     }
+    if (group > 0)
+        forgetOfficeGroup(group);
     removeOfficeSockets(pipe, building);
     QDir(officeTempDir(building)).removeRecursively();
     if (answered && QDir().rename(building, templateDir))

@@ -82,29 +82,38 @@ std::chrono::milliseconds OfficeWatchdog::waitForCall(bool bounded)
     std::optional<HeldInput> held;
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         held.emplace();
+    const auto sampleWork = [&] {
+        // Reading the work may itself take long on a loaded machine: it is
+        // as of the reading's end.
+        const qint64 work = m_work();
+        lastSample = Clock::now();
+        if (work != workDone) {
+            workDone = work;
+            lastWork = lastSample;
+        }
+    };
     std::unique_lock lock(m_mutex);
     while (!m_callDone) {
         const auto now = Clock::now();
         if (bounded && now - start >= m_deadline.whole)
             return m_deadline.whole;
+        // A stall is what the office's work says now, not what it said
+        // before this thread last had the processor.
+        if (bounded && now - lastWork >= m_deadline.stall && m_work)
+            sampleWork();
         if (bounded && now - lastWork >= m_deadline.stall)
             return m_deadline.stall;
         m_changed.wait_for(lock, repaintInterval);
         lock.unlock();
         QCoreApplication::processEvents();
-        if (m_work && Clock::now() - lastSample >= workSampleInterval) {
-            lastSample = Clock::now();
-            if (const qint64 work = m_work(); work != workDone) {
-                workDone = work;
-                lastWork = lastSample;
-            }
-        }
+        if (m_work && Clock::now() - lastSample >= workSampleInterval)
+            sampleWork();
         lock.lock();
     }
     return std::chrono::milliseconds::zero();
 }
 
-void OfficeWatchdog::run(const std::function<void()> &call)
+void OfficeWatchdog::run(const std::function<void()> &call, Bound bound)
 {
     {
         const std::lock_guard guard(m_mutex);
@@ -116,7 +125,7 @@ void OfficeWatchdog::run(const std::function<void()> &call)
     }
     m_changed.notify_all();
 
-    if (const auto passed = waitForCall(true); passed.count() > 0) {
+    if (const auto passed = waitForCall(bound == Bound::Deadline); passed.count() > 0) {
         m_abandon();
         // An ended office gives the call back at once; the call refers to
         // the caller's data, so it must be back before the caller goes on.

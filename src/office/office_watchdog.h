@@ -47,9 +47,12 @@ public:
     OfficeWatchdog(const OfficeWatchdog &) = delete;
     OfficeWatchdog &operator=(const OfficeWatchdog &) = delete;
 
-    // Runs call; rethrows its failure. Throws OfficeTimeout when the deadline passes.
-    void run(const std::function<void()> &call);
+    // What bounds a call: the deadline, or the call itself (the office's
+    // start, which ends an office that does not answer in time).
+    enum class Bound { Deadline, Own };
 
+    // Runs call; rethrows its failure. Throws OfficeTimeout when the deadline passes.
+    void run(const std::function<void()> &call, Bound bound = Bound::Deadline);
 
 private:
     void work();

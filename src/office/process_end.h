@@ -16,4 +16,11 @@ private:
     OfficeProcess &m_office;
 };
 
+// How every program of ours ends once it has used the office: every office
+// still here is ended and the bridges to them are closed, our output is
+// flushed, and the process leaves without the static objects' end and the
+// exit handlers, where the office's libraries tear down what a bridge
+// thread may still be using.
+[[noreturn]] void leaveProcess(int status);
+
 } // namespace tablornis

@@ -2,11 +2,16 @@
 
 #include "platform/failure.h"
 
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+
 #include <cppuhelper/bootstrap.hxx>
 
 #include <csignal>
 #include <cstdlib>
+#include <atomic>
 #include <mutex>
+#include <unistd.h>
 
 namespace tablornis {
 
@@ -23,6 +28,9 @@ std::optional<QString> describeOfficeException(std::exception_ptr error)
     }
 }
 
+// The process that started the runtime; a forked child has none of its threads.
+std::atomic<pid_t> runtimeProcess{0};
+
 } // namespace
 
 css::uno::Reference<css::uno::XComponentContext> localUnoContext()
@@ -38,8 +46,25 @@ css::uno::Reference<css::uno::XComponentContext> localUnoContext()
         // Every office call goes through this runtime, so its failures are
         // described in the office's words from here on.
         describeForeignExceptionsWith(describeOfficeException);
+        runtimeProcess = getpid();
     });
     return context;
+}
+
+void closeOfficeBridges()
+{
+    if (runtimeProcess != getpid())
+        return;
+    try {
+        // One factory serves the whole runtime; disposing a bridge joins its
+        // reader and writer threads.
+        const auto bridges = css::bridge::BridgeFactory::create(localUnoContext())->getExistingBridges();
+        for (const auto &bridge : bridges)
+            if (const css::uno::Reference<css::lang::XComponent> component{bridge, css::uno::UNO_QUERY}; component.is())
+                component->dispose();
+    } catch (const css::uno::Exception &) {
+        // a bridge that is going already
+    }
 }
 
 QString toQString(const rtl::OUString &text)

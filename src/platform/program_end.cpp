@@ -21,11 +21,16 @@ extern "C" void noteSignal(int signalNumber)
     // Only async-signal-safe calls here; the event loop does the rest.
     const int savedErrno = errno;
     const char byte = 1;
-    if (++signalsSeen == 1) {
+    const int seen = ++signalsSeen;
+    if (seen == 1) {
         [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     } else {
         // The end already under way is hurried, and the next signal ends the
         // process at once.
+        static constexpr char notice[] = "tablornis: a second signal: ending at once\n";
+        if (seen == 2) {
+            [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, notice, sizeof notice - 1);
+        }
         if (const auto action = secondSignalAction.load())
             action();
         ::signal(signalNumber, SIG_DFL);

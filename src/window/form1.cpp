@@ -201,6 +201,8 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Form_Unload()
 {
+    // Gone from the screen at once, however long its office takes to end.
+    hide();
     m_services.programEnd.endProgram();
 }
 

@@ -4,6 +4,7 @@
 #include "commandline/command_fixture.h"
 #include "commandline/convert_arguments.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -43,7 +44,8 @@ protected:
 
     // Runs the batch and notes the offices' sockets whenever it writes a
     // line; once its first file is done, sends the signals, one right after
-    // the other (with none, it watches to the end).
+    // the other (with none, it watches to the end). Two signals of one kind
+    // sent before the first is handled may arrive as one; two kinds never do.
     Finished runWatched(const QStringList &arguments, const QProcessEnvironment &environment, int signalCount,
                         QSet<QString> &sockets, qint64 &pid) const
     {
@@ -55,11 +57,31 @@ protected:
             errors += process.readAllStandardError();
             sockets += officeSockets();
         }
+        const int kinds[] = {SIGTERM, SIGINT};
         for (int i = 0; i < signalCount; ++i)
-            ::kill(static_cast<pid_t>(pid), SIGTERM);
+            ::kill(static_cast<pid_t>(pid), kinds[i]);
         EXPECT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(120000));
         errors += process.readAllStandardError();
         return {process.exitCode(), QString::fromUtf8(errors), {}};
+    }
+
+    // The pipes in /tmp that our offices listen on, by the names on their command lines.
+    static QStringList listeningPipes()
+    {
+        QStringList found;
+        for (const QString &process : officesRunning()) {
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(process));
+            if (!commandLine.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &argument : commandLine.readAll().split('\0'))
+                if (argument.startsWith("--accept=pipe,name=")) {
+                    const QString pipe = QString::fromUtf8(argument.mid(19).split(';').front());
+                    const QString socket = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
+                    if (QFileInfo::exists(socket))
+                        found << socket;
+                }
+        }
+        return found;
     }
 
     // What a run may leave: documents only.
@@ -173,6 +195,9 @@ TEST_F(UnattendedBatchTest, NothingIsLeftBehindAfterANormalEndOneSignalTwoOrAnOf
         EXPECT_GE(sockets.size(), 2) << c.what;
         EXPECT_EQ(sockets.size() % 2, 0) << c.what << qPrintable(QStringList(sockets.values()).join(' '));
         expectNothingLeft(sockets, pid, out);
+        // What only the second signal does shows.
+        EXPECT_EQ(finished.errors.contains(QStringLiteral("a second signal: ending at once")), c.signalCount == 2)
+            << c.what << qPrintable(finished.errors);
         if (c.signalCount > 0) {
             EXPECT_TRUE(finished.errors.contains(QRegularExpression(
                 QStringLiteral("Stopped after .*: \\d+ documents?, \\d+ files? done, \\d+ cut, \\d+ not started, "))))
@@ -181,6 +206,58 @@ TEST_F(UnattendedBatchTest, NothingIsLeftBehindAfterANormalEndOneSignalTwoOrAnOf
         if (c.killedByDeadline) {
             EXPECT_TRUE(finished.errors.contains(QStringLiteral("did not answer within 5 seconds"))) << qPrintable(finished.errors);
         }
+    }
+}
+
+TEST_F(UnattendedBatchTest, ASignalWhileTheOfficeStartsEndsTheRunWithinASecondAndLeavesNothing)
+{
+    workbook(QStringLiteral("a.ods"), {sheet("S", {{"C3", "x"}})});
+    const QString out = folder(QStringLiteral("out"));
+    // The office's first start on a fresh cache makes the prepared profile;
+    // on a used one the profile is copied and the office starts at once.
+    const QString fresh = cache() + QStringLiteral("/fresh");
+    for (const bool freshCache : {true, false}) {
+        SCOPED_TRACE(freshCache ? "fresh cache" : "used cache");
+        QProcessEnvironment startEnvironment = environment();
+        if (freshCache) {
+            QDir(fresh).removeRecursively();
+            startEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), fresh);
+        }
+        // Caught while it starts: the office is stopped before it listens on
+        // its pipe, so it cannot have answered. On a machine so loaded that
+        // it listens before it is seen, the run goes on and is tried again.
+        bool caught = false;
+        for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+            QProcess process;
+            startProgram(process, {"--convert", "--jobs", "1", "--out", out, "a.ods"}, startEnvironment);
+            QStringList offices;
+            while ((offices = officesRunning()).isEmpty() && !process.waitForFinished(10)) {
+            }
+            ASSERT_FALSE(offices.isEmpty()) << "no office was started";
+            const pid_t group = ::getpgid(offices.front().toInt());
+            ASSERT_GT(group, 0);
+            ::killpg(group, SIGSTOP);
+            if (!listeningPipes().isEmpty()) {
+                ::killpg(group, SIGCONT);
+                process.waitForFinished(300000);
+                continue;
+            }
+            caught = true;
+            QElapsedTimer sinceSignal;
+            sinceSignal.start();
+            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            // The program's promise is a second; the office is not waited for.
+            EXPECT_LT(sinceSignal.elapsed(), 1000);
+            const QString errors = QString::fromUtf8(process.readAllStandardError());
+            EXPECT_EQ(process.exitCode(), 130) << qPrintable(errors);
+            EXPECT_TRUE(errors.contains(QStringLiteral("Stopped after "))) << qPrintable(errors);
+            expectNothingLeft({}, process.processId(), out);
+            EXPECT_TRUE(QDir(fresh + QStringLiteral("/Kestrafel/Tablornis/offices"))
+                            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(fresh + QStringLiteral("/Kestrafel/Tablornis/office-profile.new")));
+        }
+        EXPECT_TRUE(caught);
     }
 }
 

@@ -144,9 +144,13 @@ TEST_F(OfficeRobustnessTest, AFileThatMakesTheOfficeSpinTimesOutAndTheNextFileCo
     writeFile(endless, endlessRows);
     const Fingerprint endlessBefore = fingerprint(endless);
 
+    // Only the spinning file has the short deadline: on a loaded machine an
+    // ordinary file may take longer than 5 seconds.
+    convert({first});
     qputenv("TABLORNIS_OFFICE_TIMEOUT", "5");
-    convert({first, endless, last});
+    convert({endless});
     qunsetenv("TABLORNIS_OFFICE_TIMEOUT");
+    convert({last}); // on the office started again after the deadline
 
     // Reported once; what needed that office is skipped, not reported again.
     EXPECT_EQ(stepsFor(endless), std::vector<int>{124});

@@ -9,6 +9,8 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <future>
 #include <thread>
 
@@ -97,23 +99,49 @@ TEST(OfficeWatchdog, PassesTheCallsOwnFailureOn)
 
 TEST(OfficeWatchdog, AnOfficeAtWorkIsGivenTimeButOneThatDoesNothingIsNot)
 {
+    // An office at work: its processor time has gone on at every reading.
+    std::mutex mutex;
+    std::condition_variable read;
+    int readings = 0;
+    const auto work = [&] {
+        qint64 now = 0;
+        {
+            const std::lock_guard lock(mutex);
+            now = ++readings;
+        }
+        // One reading takes longer than the stall limit, as reading the
+        // office's processor time may on a loaded machine: no stall for all that.
+        if (now == 3)
+            std::this_thread::sleep_for(400ms);
+        read.notify_all();
+        return now;
+    };
+    OfficeWatchdog atWork({300ms, 30s}, [] { FAIL() << "abandoned"; }, work);
+    EXPECT_NO_THROW(atWork.run([&] {
+        // Readings are at least 75 ms apart: 20 of them last well past the stall limit.
+        std::unique_lock lock(mutex);
+        read.wait(lock, [&] { return readings >= 20; });
+    }));
+
     std::promise<void> released;
     auto release = released.get_future().share();
-    std::atomic<qint64> work{0};
-    OfficeWatchdog watchdog({300ms, 30s}, [&] { released.set_value(); }, [&] { return work.load(); });
-    // Working for over two seconds, well past the stall limit: not cut.
-    EXPECT_NO_THROW(watchdog.run([&] {
-        for (int i = 0; i < 25; ++i) {
-            ++work;
-            std::this_thread::sleep_for(100ms);
-        }
-    }));
+    OfficeWatchdog idle({300ms, 30s}, [&] { released.set_value(); }, [] { return qint64(7); });
     try {
-        watchdog.run([release] { release.wait(); }); // no work at all
+        idle.run([release] { release.wait(); }); // no work at all
         FAIL() << "no failure";
     } catch (const OfficeTimeout &timeout) {
         EXPECT_EQ(timeout.description(), QStringLiteral("LibreOffice did not answer within 0.3 seconds and was restarted"));
     }
+}
+
+TEST(OfficeWatchdog, ACallWithABoundOfItsOwnIsNotCutByTheDeadline)
+{
+    // The office's start: it ends an office that does not answer itself.
+    std::promise<void> passed;
+    auto deadlinePassed = passed.get_future().share();
+    OfficeWatchdog watchdog(OfficeDeadline(200ms), [] { FAIL() << "abandoned"; });
+    QTimer::singleShot(1000, [&] { passed.set_value(); });
+    EXPECT_NO_THROW(watchdog.run([deadlinePassed] { deadlinePassed.wait(); }, OfficeWatchdog::Bound::Own));
 }
 
 TEST(OfficeWatchdog, ReadsItsDeadlineFromTheEnvironment)

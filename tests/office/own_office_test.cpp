@@ -13,6 +13,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -216,11 +217,30 @@ TEST_F(OwnOfficeTest, EndingTheProgramIdleOrWhileAnOfficeCallIsPendingEndsItAndI
         environment.insert(QStringLiteral("TABLORNIS_OFFICE_TIMEOUT"), QStringLiteral("60"));
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(TABLORNIS_END_PROBE), {how, book, outFolder(QStringLiteral("e"))});
-        ASSERT_TRUE(probe.waitForFinished(120000));
+        // An office stopped in a call cannot answer: it is not waited for. The
+        // bounds are the program's promises; the clock starts once the probe
+        // has said that it asks for the end, so the time read is, if anything, short.
+        QByteArray said;
+        while (!said.contains("ending\n") && probe.waitForReadyRead(120000))
+            said += probe.readAllStandardOutput();
+        QElapsedTimer sinceEnd;
+        sinceEnd.start();
+        ASSERT_TRUE(probe.state() == QProcess::NotRunning || probe.waitForFinished(120000));
+        const qint64 ended = sinceEnd.elapsed();
+        said += probe.readAllStandardOutput();
         // 0: ended by the program's own end; 3: a box came first, so the end waited for the deadline.
         EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(probe.exitCode(), 0);
-        EXPECT_TRUE(QString::fromUtf8(probe.readAllStandardOutput()).startsWith(QStringLiteral("office ")));
+        EXPECT_TRUE(said.startsWith("office ")) << said.constData();
+        if (how != QLatin1String("idle")) {
+            EXPECT_LT(ended, 2000);
+        }
+        std::printf("%s: ended %lld ms after it was asked\n", qPrintable(how), static_cast<long long>(ended));
+        if (how == QLatin1String("close")) {
+            const int hidden = said.indexOf("hidden ");
+            ASSERT_GE(hidden, 0) << said.constData();
+            EXPECT_LT(said.mid(hidden + 7).split('\n').front().toInt(), 500) << said.constData();
+        }
         EXPECT_TRUE(officeGone(probe.processId()));
         EXPECT_TRUE(profilesOf(probe.processId()).isEmpty());
         EXPECT_TRUE(pipesOf(probe.processId()).isEmpty()) << qPrintable(pipesOf(probe.processId()).join(' '));

@@ -6,6 +6,8 @@
 // "idle" sends SIGTERM before any run, so the office is ended in order.
 // Exits 0 through the program's own end; 3 if any box was shown first (the
 // end was held back until the call failed); 2 on bad arguments.
+// Prints "office <group>" once the office answers, "ending" when it asks for
+// the end, and "hidden <ms>" when the window leaves the screen, counted from then.
 
 #include "platform/error_box.h"
 #include "office/office_process.h"
@@ -15,6 +17,7 @@
 #include "window/home_page.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
@@ -45,6 +48,21 @@ public:
     double next() override { return 0.5; }
 };
 
+class HideTimer : public QObject {
+public:
+    QElapsedTimer sinceEnd;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && sinceEnd.isValid()) {
+            std::printf("hidden %lld\n", static_cast<long long>(sinceEnd.elapsed()));
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,7 +86,7 @@ int main(int argc, char **argv)
     if (how == QLatin1String("idle")) {
         QTimer::singleShot(0, [] { ::kill(getpid(), SIGTERM); });
         app.exec();
-        return 4;
+        leaveProcess(4);
     }
     ::killpg(office.processGroup(), SIGSTOP);
 
@@ -78,6 +96,8 @@ int main(int argc, char **argv)
     NeverHome random;
     Form1 window({prompts, errors, settings, office, programEnd, random, QCoreApplication::applicationDirPath()});
     window.show();
+    HideTimer hideTimer;
+    window.installEventFilter(&hideTimer);
     window.ListView1->append(arguments[2]);
     window.Text1->setText(arguments[3]);
 
@@ -88,6 +108,9 @@ int main(int argc, char **argv)
         if (window.pointer() != Pointer::Busy)
             return;
         whenBusy.stop();
+        std::printf("ending\n");
+        std::fflush(stdout);
+        hideTimer.sinceEnd.start();
         if (how == QLatin1String("close"))
             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window.windowHandle());
         else
@@ -95,5 +118,5 @@ int main(int argc, char **argv)
     });
     whenBusy.start(10);
     window.PushButton2_Click();
-    return 4; // the run came back: the end was not obeyed at all
+    leaveProcess(4); // the run came back: the end was not obeyed at all
 }

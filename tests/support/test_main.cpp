@@ -1,5 +1,7 @@
 // GoogleTest entry point with a Qt application on the offscreen platform.
 
+#include "office/process_end.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,5 +14,5 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Kestrafel"));
     QApplication::setApplicationName(QStringLiteral("Tablornis"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    tablornis::leaveProcess(RUN_ALL_TESTS());
 }
