@@ -43,6 +43,7 @@ css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipe
     try {
         const auto remote =
             resolver->resolve(toOUString(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName)));
+        rememberOfficeBridges();
         css::uno::Reference<css::uno::XComponentContext> context(remote, css::uno::UNO_QUERY);
         // An office that is going down may still take the connection.
         if (!context.is() || !context->getServiceManager().is())

@@ -9,9 +9,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unistd.h>
+#include <vector>
 
 namespace tablornis {
 
@@ -30,6 +32,21 @@ std::optional<QString> describeOfficeException(std::exception_ptr error)
 
 // The process that started the runtime; a forked child has none of its threads.
 std::atomic<pid_t> runtimeProcess{0};
+
+// Every bridge this process made. A bridge whose office ended has left the
+// factory's list while its threads may still be on their way out; only
+// disposing it waits for them.
+std::mutex bridgesLock;
+std::vector<css::uno::Reference<css::lang::XComponent>> knownBridges;
+
+std::vector<css::uno::Reference<css::lang::XComponent>> existingBridges()
+{
+    std::vector<css::uno::Reference<css::lang::XComponent>> components;
+    for (const auto &bridge : css::bridge::BridgeFactory::create(localUnoContext())->getExistingBridges())
+        if (const css::uno::Reference<css::lang::XComponent> component{bridge, css::uno::UNO_QUERY}; component.is())
+            components.push_back(component);
+    return components;
+}
 
 } // namespace
 
@@ -51,20 +68,35 @@ css::uno::Reference<css::uno::XComponentContext> localUnoContext()
     return context;
 }
 
+void rememberOfficeBridges()
+{
+    const auto bridges = existingBridges();
+    const std::lock_guard guard(bridgesLock);
+    for (const auto &bridge : bridges)
+        if (std::find(knownBridges.begin(), knownBridges.end(), bridge) == knownBridges.end())
+            knownBridges.push_back(bridge);
+}
+
 void closeOfficeBridges()
 {
     if (runtimeProcess != getpid())
         return;
     try {
-        // One factory serves the whole runtime; disposing a bridge joins its
-        // reader and writer threads.
-        const auto bridges = css::bridge::BridgeFactory::create(localUnoContext())->getExistingBridges();
-        for (const auto &bridge : bridges)
-            if (const css::uno::Reference<css::lang::XComponent> component{bridge, css::uno::UNO_QUERY}; component.is())
-                component->dispose();
+        rememberOfficeBridges();
     } catch (const css::uno::Exception &) {
-        // a bridge that is going already
+        // the factory is going already; the bridges known so far are closed
     }
+    const std::lock_guard guard(bridgesLock);
+    // Disposing a bridge, also one that ended with its office, joins its
+    // reader and writer threads.
+    for (const auto &bridge : knownBridges) {
+        try {
+            bridge->dispose();
+        } catch (const css::uno::Exception &) {
+            // a bridge that is going already
+        }
+    }
+    knownBridges.clear();
 }
 
 QString toQString(const rtl::OUString &text)

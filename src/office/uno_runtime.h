@@ -12,6 +12,8 @@ css::uno::Reference<css::uno::XComponentContext> localUnoContext();
 // of them runs on while the process leaves. Does nothing where the runtime
 // was not started by this process (never, or before a fork).
 void closeOfficeBridges();
+// Notes the bridges made so far, for `closeOfficeBridges`; called after each connection.
+void rememberOfficeBridges();
 
 QString toQString(const rtl::OUString &text);
 rtl::OUString toOUString(const QString &text);
