@@ -4,7 +4,6 @@
 #include "convert/machine_check.h"
 #include "platform/path_helpers.h"
 #include "platform/trap.h"
-#include "office/save_leftovers.h"
 #include "convert/sheet_transfer.h"
 
 #include <QDir>
@@ -140,15 +139,12 @@ void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::f
         const int skippedBefore = transfer.sheetsSkipped();
         options.setFile(*file);
         const QString outputFolder = outputFolderOf(batchOptions, *file);
-        const SaveLeftovers leftovers(outputFolder);
         transfer.convertFile(trap, file->path);
         outcome.documents = transfer.documentsStored() - before;
         outcome.sheetsSkipped = transfer.sheetsSkipped() - skippedBefore;
         queue.done(*file);
         outcome.stopped = queue.stopped();
-        if (outcome.stopped)
-            leftovers.removeNew();
-        else if (!outcome.failures.empty())
+        if (!outcome.stopped && !outcome.failures.empty())
             outcome.machineProblem =
                 machineProblem(office, batchOptions.option4 ? batchOptions.text1 : QString(), outputFolder);
         // The files left would fail for the same reason here: none is begun.

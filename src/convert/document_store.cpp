@@ -2,9 +2,9 @@
 
 #include "convert/plain_reports.h"
 #include "office/document_calls.h"
+#include "office/office_leftovers.h"
 #include "office/office_process.h"
 #include "office/partial_document.h"
-#include "office/save_leftovers.h"
 #include "office/uno_runtime.h"
 #include "platform/path_helpers.h"
 #include "platform/trap.h"
@@ -51,18 +51,12 @@ void SheetTransfer::storeDocument(Trap &t)
         auto unclaim = qScopeGuard([&] { m_outputs->release(target, subject()); });
         // The subfolders of a folder of sources are made as they are needed.
         QDir().mkpath(QFileInfo(target).path());
-        // Stored under a hidden name and renamed once whole: a store that is
-        // cut leaves no part of a document under its name.
-        PartialDocument part(target);
+        // Stored in the office's own folder and renamed once whole: a store
+        // that is cut leaves no part of a document under its name, nor the
+        // office's temporary files beside it.
+        PartialDocument part(target, officeStoreDir(m_office.setup().profileDir));
         m_args.SaveArgs.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(fileUrl(part.path()))));
-        m_office.watchLockFile(part.path());
         css::uno::Any result;
-        // An office ended in the middle of the store leaves its temporary file beside the target.
-        const SaveLeftovers leftovers(QFileInfo(target).path());
-        const auto removeLeftovers = qScopeGuard([&] {
-            if (officeLost())
-                leftovers.removeNewUnheld();
-        });
         inOffice(194, [&] { result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs); });
         // A save that did not happen must not pass for one that did.
         if (dispatchFailed(result) || !QFileInfo::exists(part.path()) || !part.moveIntoPlace())

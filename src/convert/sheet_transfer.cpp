@@ -133,7 +133,6 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
     t.step(204, [&] { m_yield(); });
     closeStep(t, 206, m_source);
     t.step(208, [&] { m_source.clear(); });
-    m_office.removeLeftoverLockFiles();
 }
 
 void SheetTransfer::convertSheet(Trap &t, int sheetIndex)

@@ -64,6 +64,11 @@ QString officeTempDir(const QString &profileDir)
     return profileDir + QStringLiteral("/tmp");
 }
 
+QString officeStoreDir(const QString &profileDir)
+{
+    return profileDir + QStringLiteral("/store");
+}
+
 QStringList officeEnvironment(const QString &profileDir)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -17,6 +17,9 @@ void removeOfficeSockets(const QString &pipeName, const QString &profileDir);
 // The office's own temporary folder: inside its profile, so that it goes
 // with the profile, whatever ended the office.
 QString officeTempDir(const QString &profileDir);
+// Where the office stores the documents it makes before they are moved into
+// place: inside its profile too, with the temporary and lock files of a store.
+QString officeStoreDir(const QString &profileDir);
 
 // The environment of a started office: ours, with its temporary folder, and
 // with a UTF-8 locale when ours is not one, so that names outside ASCII are

@@ -141,6 +141,7 @@ void OfficeProcess::spawn()
         throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     writeProfileSettings(m_setup.profileDir);
     QDir().mkpath(officeTempDir(m_setup.profileDir));
+    QDir().mkpath(officeStoreDir(m_setup.profileDir));
 
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls are allowed.
@@ -254,7 +255,6 @@ void OfficeProcess::end()
         m_pid = 0;
     }
     removeOfficeSockets(m_setup.pipeName, m_setup.profileDir);
-    m_lockFiles.removeLeftovers();
     QDir(m_setup.profileDir).removeRecursively();
 }
 
@@ -278,18 +278,6 @@ void OfficeProcess::close()
     // Before the lock, which the making of a profile holds: it gives up.
     m_closed = true;
     endInOrder();
-}
-
-void OfficeProcess::watchLockFile(const QString &documentPath)
-{
-    const std::lock_guard guard(m_lock);
-    m_lockFiles.watch(documentPath);
-}
-
-void OfficeProcess::removeLeftoverLockFiles()
-{
-    const std::lock_guard guard(m_lock);
-    m_lockFiles.removeLeftovers();
 }
 
 } // namespace tablornis

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "office/lock_files.h"
 #include "office/office_setup.h"
 
 #include <com/sun/star/uno/XComponentContext.hpp>
@@ -34,8 +33,8 @@ public:
     // when needed. Throws Failure when the office cannot be reached in time.
     css::uno::Reference<css::uno::XComponentContext> connect();
     // Ends the office at once (its whole process group) and removes what it
-    // left: its pipes, its profile with its temporary files, and the lock
-    // files of the documents it had open.
+    // left: its pipes, and its profile with its temporary files and what it
+    // was storing.
     void end();
     // Asks an idle office to end in order, which removes its pipes and
     // temporary files itself; ends it as end() does when it does not within
@@ -51,12 +50,6 @@ public:
     pid_t processGroup();
     // The processor time the office has used so far, in clock ticks.
     qint64 processorTime();
-
-    // A document the office is about to hold open: its lock file is removed
-    // if the office is ended before it could remove it itself.
-    void watchLockFile(const QString &documentPath);
-    // After the office closed its documents: any lock file still there is left over.
-    void removeLeftoverLockFiles();
 
     // Marks a call into the office as under way for as long as it lives.
     class CallUnderWay {
@@ -97,7 +90,6 @@ private:
     // ended from the waiting one.
     std::recursive_mutex m_lock;
     pid_t m_pid = 0;
-    LockFiles m_lockFiles;
     std::atomic_bool m_closed = false;
     bool m_answered = false; // the started office has answered a connection
     std::atomic_int m_callsUnderWay = 0;

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <csignal>
+#include <functional>
 #include <map>
 
 using namespace tablornis;
@@ -110,6 +111,51 @@ protected:
         }
         EXPECT_FALSE(command.isEmpty());
         return command.join(QLatin1Char(' '));
+    }
+
+    // 3,000 rows of 10 longer texts: large enough that its store takes a while.
+    void bigBook() const
+    {
+        std::vector<std::vector<QString>> cells;
+        for (int row = 0; row < 3000; ++row) {
+            cells.emplace_back();
+            for (int column = 0; column < 10; ++column)
+                cells.back().push_back(QStringLiteral("r%1c%2 some words to store").arg(row).arg(column));
+        }
+        workbook(QStringLiteral("big.ods"), {SheetData{QStringLiteral("Big"), {}, false, {}, cells}});
+    }
+
+    // Calls kill once an office of the program writes its temporary file of
+    // a store (in the store folder of its profile); false when the program
+    // ended first.
+    static bool whenTheOfficeStores(QProcess &program, const std::function<void()> &kill)
+    {
+        const QString offices = cache() + QStringLiteral("/Kestrafel/Tablornis/offices");
+        QDir().mkpath(offices);
+        QFileSystemWatcher watcher({offices});
+        QEventLoop storing;
+        bool killed = false;
+        // Profiles and their store folders are watched as they appear.
+        const auto look = [&] {
+            for (const QString &profile : QDir(offices).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QString store = offices + QLatin1Char('/') + profile + QStringLiteral("/store");
+                watcher.addPath(offices + QLatin1Char('/') + profile);
+                if (!QFileInfo(store).isDir())
+                    continue;
+                watcher.addPath(store);
+                if (!killed && !QDir(store).entryList({QStringLiteral("lu*.tmp")}, QDir::Files | QDir::Hidden).isEmpty()) {
+                    kill();
+                    killed = true;
+                    storing.quit();
+                }
+            }
+        };
+        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, look);
+        QObject::connect(&program, &QProcess::finished, &storing, &QEventLoop::quit);
+        look();
+        if (!killed)
+            storing.exec();
+        return killed;
     }
 
     // 3 columns, a few rows: what each sheet is, so that its document can be read back.
@@ -357,34 +403,16 @@ TEST_F(ManyMachinesTest, TheExitStatusTellsAFaultOfTheFileFromOneOfTheMachine)
 
 TEST_F(ManyMachinesTest, AnOfficeKilledWhileItStoresLeavesNoDocumentUnderItsName)
 {
-    // Large enough that its store takes a while.
-    std::vector<std::vector<QString>> cells;
-    for (int row = 0; row < 3000; ++row) {
-        cells.emplace_back();
-        for (int column = 0; column < 10; ++column)
-            cells.back().push_back(QStringLiteral("r%1c%2 some words to store").arg(row).arg(column));
-    }
-    workbook(QStringLiteral("big.ods"), {SheetData{QStringLiteral("Big"), {}, false, {}, cells}});
+    bigBook();
     const QString out = folder(QStringLiteral("out"));
     const QString report = path(QStringLiteral("report.jsonl"));
 
     QProcess program;
     start(program, {"--out", out, "--report", report, "big.ods"});
-    // The office's temporary file of the store appears: it stores now.
-    QFileSystemWatcher watcher({out});
-    QEventLoop storing;
-    bool killed = false;
-    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&] {
-        if (killed || QDir(out).entryList({QStringLiteral("lu*.tmp")}, QDir::Files | QDir::Hidden).isEmpty())
-            return;
+    ASSERT_TRUE(whenTheOfficeStores(program, [] {
         for (const QString &office : officesRunning())
             ::kill(office.toInt(), SIGKILL);
-        killed = true;
-        storing.quit();
-    });
-    QObject::connect(&program, &QProcess::finished, &storing, &QEventLoop::quit);
-    storing.exec();
-    ASSERT_TRUE(killed) << program.readAllStandardError().constData();
+    })) << program.readAllStandardError().constData();
     ASSERT_TRUE(program.waitForFinished(300000));
     const QString errors = QString::fromUtf8(program.readAllStandardError());
 
@@ -398,6 +426,29 @@ TEST_F(ManyMachinesTest, AnOfficeKilledWhileItStoresLeavesNoDocumentUnderItsName
     EXPECT_EQ(sheet.value("outcome").toString(), QStringLiteral("failed"));
     EXPECT_FALSE(sheet.contains(QStringLiteral("document")));
     EXPECT_TRUE(sheet.value("reason").toString().contains(QStringLiteral("LibreOffice ended unexpectedly")));
+}
+
+TEST_F(ManyMachinesTest, ACopyKilledWhileItsOfficeStoresLeavesNothingBesideTheDocumentsOfItsRestart)
+{
+    bigBook();
+    smallBook(QStringLiteral("small.ods"), 1, false);
+    const QString out = folder(QStringLiteral("out"));
+    const QStringList arguments{"--jobs", "1", "--out", out, "--report", path(QStringLiteral("report.jsonl")),
+                                "--skip-done", "big.ods", "small.ods"};
+
+    // The office, left without its copy, may finish the store or be ended
+    // in the middle of it by the next copy: neither leaves a file in out.
+    QProcess program;
+    start(program, arguments);
+    ASSERT_TRUE(whenTheOfficeStores(program, [&] { ::kill(static_cast<pid_t>(program.processId()), SIGKILL); }))
+        << program.readAllStandardError().constData();
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(filesBelow(out), QStringList());
+
+    const Finished restart = run(arguments);
+    EXPECT_EQ(restart.status, 0) << qPrintable(restart.errors);
+    EXPECT_EQ(filesBelow(out), (QStringList{"big_Big.odt", "small_Data.odt"})) << qPrintable(restart.errors);
+    EXPECT_TRUE(officesRunning().isEmpty()) << qPrintable(officesRunning().join(' '));
 }
 
 TEST_F(ManyMachinesTest, AnOfficeThatCannotBeStartedAgainStopsTheRunWith75)

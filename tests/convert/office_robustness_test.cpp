@@ -1,4 +1,3 @@
-#include "office/lock_files.h"
 #include "convert/sheet_transfer.h"
 #include "platform/wait_seconds.h"
 #include "support/transfer_fixture.h"
