@@ -1,4 +1,6 @@
+#include "office/office_leftovers.h"
 #include "office/office_process.h"
+#include "office/office_setup.h"
 #include "office/office_start.h"
 
 #include <QDir>
@@ -34,6 +36,8 @@ void OfficeProcess::endAbandonedOffices(const QString &officesFolder)
         if (group > 0 && commandLine.open(QIODevice::ReadOnly)
             && commandLine.readAll().contains(QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded).toUtf8()))
             ::killpg(group, SIGKILL);
+        // A killed office leaves its sockets.
+        removeOfficeSockets(officePipeName(name), profile);
         QDir(profile).removeRecursively();
     }
 }

@@ -107,6 +107,11 @@ void removeTemporaryCache()
         fallback->remove();
 }
 
+QString officePipeName(const QString &instance)
+{
+    return QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance);
+}
+
 OfficeSetup OfficeSetup::forThisCopy(int offices)
 {
     static std::atomic<int> serial{0};
@@ -118,7 +123,7 @@ OfficeSetup OfficeSetup::forThisCopy(int offices)
     setup.soffice = findSoffice();
     setup.templateDir = cache + QStringLiteral("/office-profile");
     setup.profileDir = cache + QStringLiteral("/offices/") + instance;
-    setup.pipeName = QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance);
+    setup.pipeName = officePipeName(instance);
     setup.memoryLimitBytes = memoryLimitFromEnvironment(offices);
     setup.logFile = officeLogFile(cache);
     return setup;

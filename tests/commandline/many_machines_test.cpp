@@ -3,6 +3,7 @@
 
 #include "commandline/command_fixture.h"
 #include "commandline/shard.h"
+#include "office/office_leftovers.h"
 #include "office/office_setup.h"
 #include "support/unwritable_folder.h"
 
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -440,15 +442,23 @@ TEST_F(ManyMachinesTest, ACopyKilledWhileItsOfficeStoresLeavesNothingBesideTheDo
     // in the middle of it by the next copy: neither leaves a file in out.
     QProcess program;
     start(program, arguments);
-    ASSERT_TRUE(whenTheOfficeStores(program, [&] { ::kill(static_cast<pid_t>(program.processId()), SIGKILL); }))
+    const qint64 copy = program.processId();
+    ASSERT_TRUE(whenTheOfficeStores(program, [&] { ::kill(static_cast<pid_t>(copy), SIGKILL); }))
         << program.readAllStandardError().constData();
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(filesBelow(out), QStringList());
+    // Its office lives on, with its sockets in the temporary folder.
+    const QString instance = QStringLiteral("%1-0").arg(copy);
+    const QStringList sockets =
+        officeSockets(officePipeName(instance), cache() + QStringLiteral("/Kestrafel/Tablornis/offices/") + instance);
+    EXPECT_TRUE(std::any_of(sockets.begin(), sockets.end(), [](const QString &socket) { return QFileInfo::exists(socket); }));
 
     const Finished restart = run(arguments);
     EXPECT_EQ(restart.status, 0) << qPrintable(restart.errors);
     EXPECT_EQ(filesBelow(out), (QStringList{"big_Big.odt", "small_Data.odt"})) << qPrintable(restart.errors);
     EXPECT_TRUE(officesRunning().isEmpty()) << qPrintable(officesRunning().join(' '));
+    for (const QString &socket : sockets)
+        EXPECT_FALSE(QFileInfo::exists(socket)) << qPrintable(socket);
 }
 
 TEST_F(ManyMachinesTest, AnOfficeThatCannotBeStartedAgainStopsTheRunWith75)

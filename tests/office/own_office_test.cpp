@@ -1,6 +1,7 @@
 #include "convert/conversion_run.h"
 #include "office/office_leftovers.h"
 #include "office/office_process.h"
+#include "office/office_setup.h"
 #include "office/uno_runtime.h"
 #include "support/collecting_reporter.h"
 #include "support/office_fixture.h"
@@ -112,8 +113,7 @@ QStringList pipesOf(qint64 copy)
             found << entry;
     for (int serial = 0; serial < 4; ++serial) {
         const QString instance = QStringLiteral("%1-%2").arg(copy).arg(serial);
-        for (const QString &socket : officeSockets(QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance),
-                                                   cacheFolder() + QStringLiteral("/offices/") + instance))
+        for (const QString &socket : officeSockets(officePipeName(instance), cacheFolder() + QStringLiteral("/offices/") + instance))
             if (QFileInfo::exists(socket))
                 found << socket;
     }
