@@ -11,6 +11,9 @@ set -uo pipefail
 build=$(cd "${1:?usage: exit-runs.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-50}
 work=$(mktemp -d)
+# A sanitized build reports fontconfig's objects, freed only at its own end,
+# unless the suite's suppressions are given, as ctest gives them.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/tests/sanitizer/lsan.supp:print_suppressions=0}
 trap 'rm -rf "$work"' EXIT
 failures=0
 
