@@ -41,8 +41,8 @@ struct PasteLimits {
     // by block). The next block starts a table of its own, directly below.
     qint64 joinedCells = 2500;
     // The largest sheet converted: a bound on the time and the office memory
-    // that one sheet takes (1,000,000 cells: 2.5 to 5.5 minutes of the office
-    // and 3.0 to 3.5 GB of its memory).
+    // that one sheet takes (1,000,000 cells: 2.5 to 6.5 minutes of the office
+    // and 3.0 to 3.6 GB of its memory).
     qint64 sheetCells = 2000000;
 };
 
