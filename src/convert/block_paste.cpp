@@ -150,15 +150,18 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
     m_target = target;
     // Between our calls the office's idle jobs (word count, layout of lines)
     // would walk the whole document after every block: they wait while the
-    // document is held. The layout of tables catches up within each paste, as
-    // a paste lays out by itself: left for the end it costs more than block by
+    // document is held. Tables from HTML are laid out within each paste, as a
+    // paste lays out by itself: left for the end it costs more than block by
     // block (1,000,000 cells), while pictures are laid out once at the end for
-    // less. A held document takes no join: the office's table commands follow
-    // its cursor only some time after the hold ends.
+    // less. Tables from RTF stay held until the document is stored, which lays
+    // it out once (300,000 cells: 90 s of the office against 120 s laid out
+    // block by block). A held document takes no join: the office offers its
+    // table commands for where the cursor stood when the hold began.
     const bool tables = format != metafileFormat;
     const auto tableOf = this->tables();
-    Reference<css::frame::XModel> model;
     const bool held = m_blocks.size() > 1 && (!tables || tableOf.back() + 1 == m_blocks.size());
+    const bool heldUntilStored = held && format == rtfFormat;
+    Reference<css::frame::XModel> model;
     if (held && !step(line, [&] {
             model = queried<css::frame::XModel>(target.document, "no text document could be created.");
             model->lockControllers();
@@ -175,7 +178,7 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
                 pasteAtEnd(format, i == 0);
                 if (tables)
                     forgetCopy(m_connection.context());
-                if (held && tables)
+                if (held && tables && !heldUntilStored)
                     catchUp(model);
             }))
             return false;
@@ -192,7 +195,7 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         if (lastOfTable)
             firstOfTable = i + 1;
     }
-    return !held || step(line, [&] { model->unlockControllers(); });
+    return !held || heldUntilStored || step(line, [&] { model->unlockControllers(); });
 }
 
 void BlockPaste::catchUp(const Reference<css::frame::XModel> &model)

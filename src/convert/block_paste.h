@@ -46,7 +46,8 @@ public:
     void plan(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format);
     // Pastes the first block, which was copied with the selection, then copies
     // and pastes the others; each paste and join is the step `line`, each copy
-    // step 150. False when a step failed.
+    // step 150. False when a step failed. The document of several RTF blocks
+    // stays held from its layout: storing it lays it out once.
     bool pasteAll(const PasteTarget &target, int format, int line, const CopyBlock &copy, const Step &step);
 
     const std::vector<SheetBlock> &blocks() const { return m_blocks; }

@@ -34,14 +34,15 @@ struct PasteLimits {
     qint32 pictureRows = 0;    // "Paste As Picture": 0 = as many as fit a page
     qint32 columns = 100;
     // The office's joining of two tables costs more than the tables are long,
-    // and more again the more document stands above them (100,000 cells in
-    // "Remove Cell Format": 54 s joined to 5,000 cells, 66 s to 10,000, 105 s
-    // to 20,000), so joined tables grow to this size; the next block starts a
-    // table of its own, directly below.
-    qint64 joinedCells = 5000;
+    // and more again the more document stands above them, and a document that
+    // is held from its layout takes no join: joined tables grow to this size,
+    // which leaves the blocks of "Remove Cell Format" unjoined (100,000 cells:
+    // 34 s of the office held, 44 s joined to 5,000 cells and laid out block
+    // by block). The next block starts a table of its own, directly below.
+    qint64 joinedCells = 2500;
     // The largest sheet converted: a bound on the time and the office memory
-    // that one sheet takes (1,000,000 cells: 2.5 to 5.5 minutes of the office
-    // and 3.0 to 3.5 GB of its memory).
+    // that one sheet takes (1,000,000 cells: 2.5 to 6.5 minutes of the office
+    // and 3.0 to 3.6 GB of its memory).
     qint64 sheetCells = 2000000;
 };
 

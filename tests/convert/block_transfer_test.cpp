@@ -58,6 +58,7 @@ TEST_F(BlockTransferTest, LongAndWideSheetsArriveWholeInEveryModeAndTheStoredDoc
     PasteLimits limits;
     limits.tableCells = 500;
     limits.plainCells = 500;
+    limits.joinedCells = 5000;
     for (const PasteMode &mode : pasteModes) {
         EXPECT_TRUE(convertIn(mode, book, limits).empty()) << mode.name << ": " << qPrintable(firstReport());
         const auto longDoc = stored(mode, QStringLiteral("big_Long.odt"));
@@ -90,17 +91,22 @@ TEST_F(BlockTransferTest, BeyondTheJoinedSizeTablesStandDirectlyBelowEachOtherAn
 {
     const Grid grid = numbered(120, 10);
     const QString book = workbook(QStringLiteral("joined.ods"), {{QStringLiteral("J"), {}, false, {}, grid}});
-    PasteLimits limits;
-    limits.tableCells = 200; // blocks of 20 rows
-    limits.joinedCells = 400;
-    EXPECT_TRUE(convertIn(pasteModes[0], book, limits).empty()) << qPrintable(firstReport());
-    const auto content = stored(pasteModes[0], QStringLiteral("joined_J.odt"));
-    ASSERT_EQ(content.tableEnds.size(), 3u);
-    for (const auto &table : content.tableEnds)
-        EXPECT_EQ(table.rows, 40);
-    EXPECT_EQ(content.tableEnds[0].first, grid.front());
-    EXPECT_EQ(content.tableEnds[1].first, grid[40]);
-    EXPECT_EQ(content.tableEnds[2].last, grid.back());
+    PasteLimits joined; // blocks of 20 rows, joined in pairs
+    joined.tableCells = 200;
+    joined.joinedCells = 400;
+    PasteLimits unjoined; // blocks of 40 rows, each a table of its own: the document stays held until stored
+    unjoined.plainCells = 400;
+    unjoined.joinedCells = 400;
+    for (const auto &[mode, limits] : {std::pair{pasteModes[0], joined}, std::pair{pasteModes[1], unjoined}}) {
+        EXPECT_TRUE(convertIn(mode, book, limits).empty()) << mode.name << ": " << qPrintable(firstReport());
+        const auto content = stored(mode, QStringLiteral("joined_J.odt"));
+        ASSERT_EQ(content.tableEnds.size(), 3u) << mode.name;
+        for (const auto &table : content.tableEnds)
+            EXPECT_EQ(table.rows, 40) << mode.name;
+        EXPECT_EQ(content.tableEnds[0].first, grid.front()) << mode.name;
+        EXPECT_EQ(content.tableEnds[1].first, grid[40]) << mode.name;
+        EXPECT_EQ(content.tableEnds[2].last, grid.back()) << mode.name;
+    }
 }
 
 TEST_F(BlockTransferTest, MergedAreasStayWholeAndATitleOverAllColumnsIsNoShortfall)
