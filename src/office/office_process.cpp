@@ -141,7 +141,6 @@ void OfficeProcess::spawn()
         throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     writeProfileSettings(m_setup.profileDir);
     QDir().mkpath(officeTempDir(m_setup.profileDir));
-    QDir().mkpath(officeStoreDir(m_setup.profileDir));
 
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls are allowed.
