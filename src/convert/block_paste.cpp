@@ -120,6 +120,14 @@ void BlockPaste::plan(const Reference<css::sheet::XSpreadsheet> &sheet, qint32 e
         m_blocks = {{0, endRow, 0, endColumn}};
         return;
     }
+    if (format == metafileFormat) {
+        const auto area = queried<css::beans::XPropertySet>(sheet->getCellRangeByPosition(0, 0, endColumn, endRow),
+                                                            "there is no cell range.")
+                              ->getPropertyValue("Size")
+                              .get<css::awt::Size>();
+        const auto dots = [](sal_Int32 hundredthsOfMillimetre) { return qint64(hundredthsOfMillimetre) * 96 / 2540; };
+        m_previews = dots(area.Width) * dots(area.Height) <= m_limits.previewPixels;
+    }
     const auto rowsFor = [&](const SheetBlock &band) -> qint32 {
         const qint64 columns = band.lastColumn - band.firstColumn + 1;
         if (format == rtfFormat)
@@ -161,6 +169,8 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
     const auto tableOf = this->tables();
     const bool held = m_blocks.size() > 1 && (!tables || tableOf.back() + 1 == m_blocks.size());
     const bool heldUntilStored = held && format == rtfFormat;
+    if (format == metafileFormat && !step(line, [&] { storePicturePreviews(m_connection.context(), m_previews); }))
+        return false;
     Reference<css::frame::XModel> model;
     if (held && !step(line, [&] {
             model = queried<css::frame::XModel>(target.document, "no text document could be created.");

@@ -70,6 +70,7 @@ private:
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet; // the sheet in work, shown where it is copied
     std::vector<SheetBlock> m_blocks; // of the sheet in work, in the order they are pasted
     std::vector<rtl::OUString> m_pictures;
+    bool m_previews = true; // the pictures are stored with their bitmap copies
     PasteTarget m_target; // while the blocks are pasted
 };
 

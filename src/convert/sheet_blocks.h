@@ -40,6 +40,12 @@ struct PasteLimits {
     // 34 s of the office held, 44 s joined to 5,000 cells and laid out block
     // by block). The next block starts a table of its own, directly below.
     qint64 joinedCells = 2500;
+    // The office stores a bitmap copy of each picture beside it, drawn at 96
+    // dots an inch, and holds every one of them until the document closes
+    // (1,000,000 cells: 8.8 GB). Pictures of a sheet larger than this many
+    // such dots (some 100,000 cells of the default size, 0.6 GB of copies)
+    // are stored without them, as the office's metafiles alone.
+    qint64 previewPixels = 150000000;
     // The largest sheet converted: a bound on the time and the office memory
     // that one sheet takes (1,000,000 cells: 2.5 to 6.5 minutes of the office
     // and 3.0 to 3.6 GB of its memory).

@@ -4,12 +4,16 @@
 #include "office/property_values.h"
 #include "office/uno_runtime.h"
 
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/container/XNameReplace.hpp>
 #include <com/sun/star/frame/DispatchResultEvent.hpp>
 #include <com/sun/star/frame/DispatchResultState.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QFile>
@@ -80,6 +84,17 @@ bool drawsText(const QByteArray &drawing, const QString &text)
         needle.append(bytes, 2);
     }
     return drawing.contains(needle);
+}
+
+void storePicturePreviews(const css::uno::Reference<css::uno::XComponentContext> &context, bool store)
+{
+    css::uno::Sequence<css::uno::Any> node(1);
+    node.getArray()[0] <<= css::beans::NamedValue("nodepath", css::uno::Any(rtl::OUString("/org.openoffice.Office.Common/Save/Graphic")));
+    const auto settings = css::configuration::theDefaultProvider::get(context)->createInstanceWithArguments(
+        "com.sun.star.configuration.ConfigurationUpdateAccess", node);
+    queried<css::container::XNameReplace>(settings, "the office's settings cannot be changed.")
+        ->replaceByName("AddReplacementImages", css::uno::Any(store));
+    queried<css::util::XChangesBatch>(settings, "the office's settings cannot be changed.")->commitChanges();
 }
 
 bool dispatchFailed(const css::uno::Any &result)

@@ -36,6 +36,10 @@ QByteArray pictureDrawing(const css::uno::Reference<css::uno::XComponentContext>
 // Whether such a drawing draws the text: it holds it as a count of UTF-16
 // units followed by them.
 bool drawsText(const QByteArray &drawing, const QString &text);
+// Whether the office stores a bitmap copy of each metafile picture beside it
+// (for readers that cannot draw the office's metafiles). The office makes
+// that copy while it stores and keeps it until the document closes.
+void storePicturePreviews(const css::uno::Reference<css::uno::XComponentContext> &context, bool store);
 // Whether a dispatch's result says that the command failed.
 bool dispatchFailed(const css::uno::Any &result);
 

@@ -2,7 +2,9 @@
 #include "support/transfer_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,39 @@ TEST_F(BlockTransferTest, APictureThatDrawsOnlyPartOfItsBlockIsReportedAndKept)
                                                    "[0-9, ]+ and \\d+ more of the sheet; the document was kept as it is\\.$"));
     EXPECT_TRUE(report.match(firstReport()).hasMatch()) << qPrintable(firstReport());
     EXPECT_EQ(stored(pasteModes[2], QStringLiteral("tall_Tall.odt")).pictures, 1);
+}
+
+// The bitmap copies of pictures that a stored document holds: the names
+// stand uncompressed in the package's directory.
+qsizetype bitmapCopies(const QString &document)
+{
+    QFile file(document);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString bytes = QString::fromLatin1(file.readAll());
+    QSet<QString> names;
+    for (const auto &match : QRegularExpression(QStringLiteral("Pictures/[0-9A-Za-z]+\\.png")).globalMatch(bytes))
+        names.insert(match.captured());
+    return names.size();
+}
+
+TEST_F(BlockTransferTest, PicturesOfASheetBeyondTheBoundAreStoredWithoutBitmapCopiesAndOfASmallerOneWithThem)
+{
+    const Grid large = numbered(300, 10); // some 4 million dots
+    const Grid small = numbered(20, 4);   // some 120,000
+    const QString book = workbook(QStringLiteral("copies.ods"), {{QStringLiteral("Large"), {}, false, {}, large},
+                                                                 {QStringLiteral("Small"), {}, false, {}, small}});
+    PasteLimits limits;
+    limits.previewPixels = 1000000;
+    ASSERT_TRUE(convertIn(pasteModes[2], book, limits).empty()) << qPrintable(firstReport());
+    const QString folder = outDir() + QLatin1Char('/') + QString::fromUtf8(pasteModes[2].name) + QLatin1Char('/');
+    EXPECT_EQ(bitmapCopies(folder + QStringLiteral("copies_Large.odt")), 0);
+    // The sheet after it has its copies again.
+    EXPECT_EQ(bitmapCopies(folder + QStringLiteral("copies_Small.odt")), 1);
+    // The pictures themselves are whole.
+    const auto largeDoc = stored(pasteModes[2], QStringLiteral("copies_Large.odt"));
+    EXPECT_GT(largeDoc.pictures, 1);
+    EXPECT_TRUE(drawn(largeDoc, large.front()) && drawn(largeDoc, large.back()));
 }
 
 } // namespace
