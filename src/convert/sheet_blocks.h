@@ -47,8 +47,8 @@ struct PasteLimits {
     // are stored without them, as the office's metafiles alone.
     qint64 previewPixels = 150000000;
     // The largest sheet converted: a bound on the time and the office memory
-    // that one sheet takes (1,000,000 cells: 2.5 to 6.5 minutes of the office
-    // and 3.0 to 3.6 GB of its memory).
+    // that one sheet takes (1,000,000 cells: 1.5 to 8 minutes of the office
+    // and 1.2 to 3.6 GB of its memory, by mode).
     qint64 sheetCells = 2000000;
 };
 
