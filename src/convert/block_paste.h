@@ -42,7 +42,8 @@ public:
     // than a sheet may be.
     void boundSize(qint32 endRow, qint32 endColumn) const;
     // Cuts the sheet's area A1 to (endColumn, endRow) into the blocks that the
-    // clipboard format carries well (format 0: one block).
+    // clipboard format carries well (format 0: one block); for pictures, also
+    // decides whether they are stored with the office's bitmap copies.
     void plan(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format);
     // Pastes the first block, which was copied with the selection, then copies
     // and pastes the others; each paste and join is the step `line`, each copy
