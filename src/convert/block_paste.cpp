@@ -19,6 +19,7 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
@@ -69,10 +70,25 @@ std::set<rtl::OUString> pictureNames(const Reference<css::lang::XComponent> &wri
     return {names.begin(), names.end()};
 }
 
-// The document's tables and the paragraphs between them, in reading order.
-std::vector<Reference<css::uno::XInterface>> bodyElements(const Reference<css::lang::XComponent> &writer)
+// A cursor at the start of a paragraph of the body.
+Reference<css::text::XParagraphCursor> cursorAt(const Reference<css::lang::XComponent> &writer,
+                                                const Reference<css::uno::XInterface> &paragraph)
 {
-    const auto enumeration = queried<css::container::XEnumerationAccess>(textOf(writer), "the text document has no text.")
+    const auto start = queried<css::text::XTextRange>(paragraph, "the text document has no text.")->getStart();
+    return queried<css::text::XParagraphCursor>(textOf(writer)->createTextCursorByRange(start),
+                                                "the text document has no text.");
+}
+
+// The document's tables and the paragraphs between them, in reading order,
+// from `mark` to the end (the whole document without a mark).
+std::vector<Reference<css::uno::XInterface>> bodyElements(const Reference<css::lang::XComponent> &writer,
+                                                          const Reference<css::text::XParagraphCursor> &mark)
+{
+    if (mark.is())
+        mark->gotoEnd(true);
+    const Reference<css::uno::XInterface> range =
+        mark.is() ? Reference<css::uno::XInterface>(mark) : Reference<css::uno::XInterface>(textOf(writer));
+    const auto enumeration = queried<css::container::XEnumerationAccess>(range, "the text document has no text.")
                                  ->createEnumeration();
     std::vector<Reference<css::uno::XInterface>> elements;
     while (enumeration->hasMoreElements())
@@ -95,11 +111,11 @@ std::vector<std::size_t> tablesIn(const std::vector<Reference<css::uno::XInterfa
     return tables;
 }
 
-// Removes the paragraphs between two elements.
-void removeBetween(const std::vector<Reference<css::uno::XInterface>> &elements, std::size_t upper, std::size_t lower)
+// Removes the elements from `first` up to `end`, which are paragraphs.
+void removeParagraphs(const std::vector<Reference<css::uno::XInterface>> &elements, std::size_t first, std::size_t end)
 {
-    for (std::size_t between = upper + 1; between < lower; ++between)
-        queried<css::lang::XComponent>(elements[between], "the text document has no text.")->dispose();
+    for (std::size_t paragraph = first; paragraph < end; ++paragraph)
+        queried<css::lang::XComponent>(elements[paragraph], "the text document has no text.")->dispose();
 }
 
 } // namespace
@@ -178,9 +194,15 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         }))
         return false;
     std::size_t firstOfTable = 0; // the first block of the joined table in work
+    bool belowAnother = false;    // it stands directly below the table before it
+    // At the paragraph below the document's last table, while that table is
+    // the last: what follows it is walked instead of the whole document.
+    Reference<css::text::XParagraphCursor> belowLastTable;
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         if (i > 0 && !step(150, [&] { copy(m_blocks[i]); }))
             return false;
+        if (i == firstOfTable)
+            belowAnother = i > 0 && m_blocks[i - 1].firstColumn == m_blocks[i].firstColumn;
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         if (!step(line, [&] {
                 if (tables)
@@ -197,9 +219,10 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         const bool lastOfTable = i + 1 == m_blocks.size() || tableOf[i + 1] != tableOf[i];
         if (tables && lastOfTable && m_blocks.size() > 1) {
             const std::size_t pieces = i + 1 - firstOfTable;
-            const bool belowAnother =
-                firstOfTable > 0 && m_blocks[firstOfTable - 1].firstColumn == m_blocks[i].firstColumn;
-            if (!step(line, [&] { joinLastTables(pieces, belowAnother); }))
+            const bool anotherBelow = i + 1 < m_blocks.size() && m_blocks[i + 1].firstColumn == m_blocks[i].firstColumn;
+            if (!step(line, [&] {
+                    belowLastTable = joinLastTables(pieces, belowAnother ? belowLastTable : nullptr, anotherBelow);
+                }))
                 return false;
         }
         if (lastOfTable)
@@ -246,14 +269,16 @@ void BlockPaste::pasteAtEnd(int format, bool first)
     picture->setPropertyValue("Size", css::uno::Any(size));
 }
 
-void BlockPaste::joinLastTables(std::size_t pieces, bool belowAnother)
+Reference<css::text::XParagraphCursor> BlockPaste::joinLastTables(std::size_t pieces,
+                                                                   const Reference<css::text::XParagraphCursor> &below,
+                                                                   bool markBelow)
 {
     const auto cursor = queried<css::text::XTextViewCursorSupplier>(m_target.controller, "no text document could be created.")
                             ->getViewCursor();
     // Joining costs more than the joined table is long: pairs are joined in
     // rounds, so that every row is moved once a round, not once a block.
     for (; pieces > 1; pieces = (pieces + 1) / 2) {
-        const auto elements = bodyElements(m_target.document);
+        const auto elements = bodyElements(m_target.document, below);
         const auto tables = tablesIn(elements);
         if (tables.size() < pieces)
             throw Failure(QStringLiteral("the sheet's blocks of cells could not be joined into one table."));
@@ -262,20 +287,29 @@ void BlockPaste::joinLastTables(std::size_t pieces, bool belowAnother)
         // joining table has only its partner next to it, so no question is asked.
         for (std::size_t pair = pieces / 2; pair-- > 0;) {
             const std::size_t upper = tables[first + 2 * pair];
-            removeBetween(elements, upper, tables[first + 2 * pair + 1]);
+            removeParagraphs(elements, upper + 1, tables[first + 2 * pair + 1]);
             const auto cells = queried<css::table::XCellRange>(elements[upper], "the text document has no tables.");
             cursor->gotoRange(queried<css::text::XText>(cells->getCellByPosition(0, 0), "the table has no cells.")->getStart(),
                               false);
             dispatch(m_connection.dispatcher(), m_target.frame, ".uno:MergeTable", {});
         }
     }
-    // The joined tables of a band stand directly one below the other.
-    if (belowAnother) {
-        const auto elements = bodyElements(m_target.document);
-        const auto tables = tablesIn(elements);
-        if (tables.size() >= 2)
-            removeBetween(elements, tables[tables.size() - 2], tables.back());
-    }
+    if (!below.is() && !markBelow)
+        return {};
+    // A paste splits the document's last paragraph, and what stood at its
+    // start moves below the pasted part: the mark goes in a paragraph above it.
+    if (markBelow)
+        textOf(m_target.document)->insertControlCharacter(textOf(m_target.document)->getEnd(),
+                                                         css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+    const auto elements = bodyElements(m_target.document, below);
+    const auto tables = tablesIn(elements);
+    if (tables.empty() || (markBelow && tables.back() + 1 == elements.size()))
+        throw Failure(QStringLiteral("the sheet's blocks of cells could not be joined into one table."));
+    // The joined tables of a band stand directly one below the other: what
+    // stands between the table above and this one goes.
+    if (below.is())
+        removeParagraphs(elements, 0, tables.front());
+    return markBelow ? cursorAt(m_target.document, elements[tables.back() + 1]) : nullptr;
 }
 
 } // namespace tablornis

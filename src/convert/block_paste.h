@@ -8,6 +8,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
 
 #include <functional>
@@ -62,9 +63,13 @@ private:
     void pasteAtEnd(int format, bool first);
     // Lays out what the held document received, and holds it again.
     static void catchUp(const css::uno::Reference<css::frame::XModel> &model);
-    // Joins the document's last `pieces` tables into one; `belowAnother`: it
-    // then stands directly below the table before it.
-    void joinLastTables(std::size_t pieces, bool belowAnother);
+    // Joins the document's last `pieces` tables into one. With `below`, a
+    // cursor at a paragraph below the table before them, the joined table
+    // then stands directly below that table, and only what follows the
+    // cursor is walked. With `markBelow`, returns such a cursor for the
+    // table that comes next.
+    css::uno::Reference<css::text::XParagraphCursor>
+    joinLastTables(std::size_t pieces, const css::uno::Reference<css::text::XParagraphCursor> &below, bool markBelow);
 
     OfficeConnection &m_connection;
     const PasteLimits m_limits;

@@ -103,6 +103,7 @@ TEST_F(BlockTransferTest, BeyondTheJoinedSizeTablesStandDirectlyBelowEachOtherAn
         EXPECT_TRUE(convertIn(mode, book, limits).empty()) << mode.name << ": " << qPrintable(firstReport());
         const auto content = stored(mode, QStringLiteral("joined_J.odt"));
         ASSERT_EQ(content.tableEnds.size(), 3u) << mode.name;
+        EXPECT_EQ(content.paragraphsBetweenTables, 0) << mode.name;
         for (const auto &table : content.tableEnds)
             EXPECT_EQ(table.rows, 40) << mode.name;
         EXPECT_EQ(content.tableEnds[0].first, grid.front()) << mode.name;

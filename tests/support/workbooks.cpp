@@ -7,6 +7,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -38,6 +39,8 @@
 
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tablornis::testing {
 
@@ -244,6 +247,18 @@ TextDocumentContent readTextDocument(const Reference<css::uno::XComponentContext
         };
         const sal_Int32 rows = table->getRows()->getCount();
         content.tableEnds.push_back({rows, rowTexts(0), rowTexts(rows - 1)});
+    }
+    const auto body = Reference<css::container::XEnumerationAccess>(
+                          Reference<css::text::XTextDocument>(document, UNO_QUERY_THROW)->getText(), UNO_QUERY_THROW)
+                          ->createEnumeration();
+    int sinceTable = -1; // paragraphs since the last table, none seen yet
+    while (body->hasMoreElements()) {
+        if (Reference<css::text::XTextTable>(body->nextElement(), css::uno::UNO_QUERY).is()) {
+            content.paragraphsBetweenTables += std::max(0, sinceTable);
+            sinceTable = 0;
+        } else if (sinceTable >= 0) {
+            ++sinceTable;
+        }
     }
     const auto graphics = Reference<css::text::XTextGraphicObjectsSupplier>(document, UNO_QUERY_THROW)->getGraphicObjects();
     const Reference<css::container::XIndexAccess> pictureList(graphics, UNO_QUERY_THROW);

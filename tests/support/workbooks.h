@@ -56,6 +56,7 @@ struct TextDocumentContent {
         std::vector<QString> last;
     };
     std::vector<TableEnds> tableEnds;
+    int paragraphsBetweenTables = 0; // of the body, each between two of its tables
     std::vector<QByteArray> pictureDrawings; // in no particular order
 };
 TextDocumentContent readTextDocument(const css::uno::Reference<css::uno::XComponentContext> &office,
