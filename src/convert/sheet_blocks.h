@@ -47,7 +47,7 @@ struct PasteLimits {
     // are stored without them, as the office's metafiles alone.
     qint64 previewPixels = 150000000;
     // The largest sheet converted: a bound on the time and the office memory
-    // that one sheet takes (1,000,000 cells: 1.5 to 8 minutes of the office
+    // that one sheet takes (1,000,000 cells: 1.5 to 5 minutes of the office
     // and 1.2 to 3.6 GB of its memory, by mode).
     qint64 sheetCells = 2000000;
 };
