@@ -194,15 +194,12 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         }))
         return false;
     std::size_t firstOfTable = 0; // the first block of the joined table in work
-    bool belowAnother = false;    // it stands directly below the table before it
     // At the paragraph below the document's last table, while that table is
     // the last: what follows it is walked instead of the whole document.
     Reference<css::text::XParagraphCursor> belowLastTable;
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         if (i > 0 && !step(150, [&] { copy(m_blocks[i]); }))
             return false;
-        if (i == firstOfTable)
-            belowAnother = i > 0 && m_blocks[i - 1].firstColumn == m_blocks[i].firstColumn;
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         if (!step(line, [&] {
                 if (tables)
@@ -219,7 +216,9 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         const bool lastOfTable = i + 1 == m_blocks.size() || tableOf[i + 1] != tableOf[i];
         if (tables && lastOfTable && m_blocks.size() > 1) {
             const std::size_t pieces = i + 1 - firstOfTable;
-            const bool anotherBelow = i + 1 < m_blocks.size() && m_blocks[i + 1].firstColumn == m_blocks[i].firstColumn;
+            const auto sameBand = [&](std::size_t block) { return m_blocks[block].firstColumn == m_blocks[i].firstColumn; };
+            const bool belowAnother = firstOfTable > 0 && sameBand(firstOfTable - 1);
+            const bool anotherBelow = i + 1 < m_blocks.size() && sameBand(i + 1);
             if (!step(line, [&] {
                     belowLastTable = joinLastTables(pieces, belowAnother ? belowLastTable : nullptr, anotherBelow);
                 }))
@@ -298,9 +297,10 @@ Reference<css::text::XParagraphCursor> BlockPaste::joinLastTables(std::size_t pi
         return {};
     // A paste splits the document's last paragraph, and what stood at its
     // start moves below the pasted part: the mark goes in a paragraph above it.
-    if (markBelow)
-        textOf(m_target.document)->insertControlCharacter(textOf(m_target.document)->getEnd(),
-                                                         css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+    if (markBelow) {
+        const auto text = textOf(m_target.document);
+        text->insertControlCharacter(text->getEnd(), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+    }
     const auto elements = bodyElements(m_target.document, below);
     const auto tables = tablesIn(elements);
     if (tables.empty() || (markBelow && tables.back() + 1 == elements.size()))
