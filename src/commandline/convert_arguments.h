@@ -1,8 +1,8 @@
 #pragma once
 
 #include "commandline/shard.h"
-#include "convert/conversion_options.h"
-#include "convert/sheet_blocks.h"
+#include "transfer/conversion_options.h"
+#include "transfer/sheet_blocks.h"
 
 #include <QString>
 #include <QStringList>

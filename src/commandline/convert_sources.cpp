@@ -1,6 +1,6 @@
 #include "convert_sources.h"
 
-#include "convert/run_outputs.h"
+#include "transfer/run_outputs.h"
 #include "filelist/folder_files.h"
 #include "filelist/folder_walk.h"
 

@@ -1,6 +1,6 @@
 #include "earlier_run.h"
 
-#include "convert/run_outputs.h"
+#include "transfer/run_outputs.h"
 
 #include <QDateTime>
 #include <QFile>

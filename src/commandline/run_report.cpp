@@ -1,6 +1,6 @@
 #include "run_report.h"
 
-#include "convert/plain_reports.h"
+#include "transfer/plain_reports.h"
 
 #include <QDateTime>
 #include <QFile>

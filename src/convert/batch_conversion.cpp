@@ -4,7 +4,7 @@
 #include "convert/machine_check.h"
 #include "platform/path_helpers.h"
 #include "platform/trap.h"
-#include "convert/sheet_transfer.h"
+#include "transfer/sheet_transfer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "convert/conversion_options.h"
+#include "transfer/conversion_options.h"
 #include "convert/file_queue.h"
-#include "convert/run_outputs.h"
-#include "convert/sheet_blocks.h"
-#include "convert/sheet_end.h"
+#include "transfer/run_outputs.h"
+#include "transfer/sheet_blocks.h"
+#include "transfer/sheet_end.h"
 #include "office/office_process.h"
 
 #include <QString>

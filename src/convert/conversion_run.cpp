@@ -2,9 +2,9 @@
 
 #include "platform/path_helpers.h"
 #include "platform/app_title.h"
-#include "convert/plain_reports.h"
-#include "convert/run_outputs.h"
-#include "convert/sheet_transfer.h"
+#include "transfer/plain_reports.h"
+#include "transfer/run_outputs.h"
+#include "transfer/sheet_transfer.h"
 #include "platform/wait_seconds.h"
 
 #include <QCoreApplication>

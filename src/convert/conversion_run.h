@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/conversion_options.h"
+#include "transfer/conversion_options.h"
 #include "platform/pointer.h"
 #include "platform/prompts.h"
 #include "platform/trap.h"

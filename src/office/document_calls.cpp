@@ -13,6 +13,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -45,6 +46,11 @@ css::uno::Reference<css::container::XIndexAccess> sheetsOf(const css::uno::Refer
     const auto spreadsheet = queried<css::sheet::XSpreadsheetDocument>(
         required(document, "the file is not open, so there is nothing to convert."), "the file is not a spreadsheet.");
     return queried<css::container::XIndexAccess>(spreadsheet->getSheets(), "the file has no sheets.");
+}
+
+css::uno::Reference<css::text::XText> textOf(const css::uno::Reference<css::lang::XComponent> &writer)
+{
+    return queried<css::text::XTextDocument>(writer, "no text document could be created.")->getText();
 }
 
 void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, const char *missing)

@@ -6,6 +6,7 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QByteArray>
@@ -25,6 +26,8 @@ css::uno::Reference<css::frame::XFrame> frameOf(const css::uno::Reference<css::l
                                                 const char *missing);
 // The sheets of a spreadsheet document.
 css::uno::Reference<css::container::XIndexAccess> sheetsOf(const css::uno::Reference<css::lang::XComponent> &document);
+// The body text of a text document.
+css::uno::Reference<css::text::XText> textOf(const css::uno::Reference<css::lang::XComponent> &writer);
 void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, const char *missing);
 css::uno::Any dispatch(const css::uno::Reference<css::frame::XDispatchHelper> &dispatcher,
                        const css::uno::Reference<css::frame::XFrame> &frame, const char *command,

@@ -1,4 +1,4 @@
-#include "convert/sheet_transfer.h"
+#include "transfer/sheet_transfer.h"
 #include "office/office_process.h"
 #include "office/office_setup.h"
 #include "platform/trap.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/conversion_options.h"
-#include "convert/sheet_transfer.h"
+#include "transfer/conversion_options.h"
+#include "transfer/sheet_transfer.h"
 #include "platform/wait_seconds.h"
 #include "support/collecting_reporter.h"
 #include "support/office_fixture.h"

@@ -1,7 +1,7 @@
-#include "convert/sheet_transfer.h"
+#include "transfer/sheet_transfer.h"
 
-#include "convert/clipboard_cells.h"
-#include "convert/paste_proof.h"
+#include "transfer/html_cells.h"
+#include "transfer/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/property_values.h"
 #include "platform/trap.h"

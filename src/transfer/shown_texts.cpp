@@ -1,5 +1,6 @@
-#include "convert/shown_texts.h"
+#include "transfer/shown_texts.h"
 
+#include "office/document_calls.h"
 #include "office/office_ref.h"
 #include "office/uno_runtime.h"
 
@@ -14,7 +15,6 @@
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
-#include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
 
 #include <algorithm>
@@ -143,7 +143,7 @@ QStringList documentLines(const Reference<css::lang::XComponent> &writer)
 {
     // The whole text in one call: paragraphs and line breaks alike end a line.
     const QString text =
-        toQString(queried<css::text::XTextDocument>(writer, "no text document could be created.")->getText()->getString());
+        toQString(textOf(writer)->getString());
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 

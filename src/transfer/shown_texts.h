@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/sheet_blocks.h"
+#include "transfer/sheet_blocks.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>

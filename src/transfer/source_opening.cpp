@@ -1,6 +1,6 @@
-#include "convert/sheet_transfer.h"
+#include "transfer/sheet_transfer.h"
 
-#include "convert/plain_reports.h"
+#include "transfer/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/load_interaction.h"
 #include "office/uno_runtime.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "convert/block_paste.h"
-#include "convert/conversion_options.h"
-#include "convert/run_outputs.h"
-#include "convert/sheet_end.h"
+#include "transfer/block_paste.h"
+#include "transfer/conversion_options.h"
+#include "transfer/run_outputs.h"
+#include "transfer/sheet_end.h"
 #include "office/office_connection.h"
 #include "office/property_values.h"
 #include "office/office_watchdog.h"

@@ -1,4 +1,4 @@
-#include "convert/sheet_blocks.h"
+#include "transfer/sheet_blocks.h"
 
 #include <gtest/gtest.h>
 

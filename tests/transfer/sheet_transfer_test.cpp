@@ -1,4 +1,4 @@
-#include "convert/sheet_transfer.h"
+#include "transfer/sheet_transfer.h"
 #include "platform/wait_seconds.h"
 #include "support/transfer_fixture.h"
 #include "support/unwritable_folder.h"

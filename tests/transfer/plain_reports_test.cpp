@@ -1,4 +1,4 @@
-#include "convert/plain_reports.h"
+#include "transfer/plain_reports.h"
 #include "support/office_fixture.h"
 #include "support/workbooks.h"
 

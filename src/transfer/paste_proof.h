@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/shown_texts.h"
+#include "transfer/shown_texts.h"
 
 #include <com/sun/star/uno/XComponentContext.hpp>
 

@@ -1,4 +1,4 @@
-#include "convert/sheet_transfer.h"
+#include "transfer/sheet_transfer.h"
 
 #include "office/document_calls.h"
 #include "office/office_connection.h"

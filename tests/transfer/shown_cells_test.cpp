@@ -1,5 +1,6 @@
-#include "convert/clipboard_cells.h"
-#include "convert/paste_proof.h"
+#include "transfer/html_cells.h"
+#include "transfer/rtf_cells.h"
+#include "transfer/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/uno_runtime.h"
 #include "support/transfer_fixture.h"

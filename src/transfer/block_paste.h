@@ -1,6 +1,7 @@
 #pragma once
 
-#include "convert/sheet_blocks.h"
+#include "transfer/paste_target.h"
+#include "transfer/sheet_blocks.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -17,14 +18,6 @@
 namespace tablornis {
 
 class OfficeConnection;
-
-// The text document a sheet is pasted into.
-struct PasteTarget {
-    css::uno::Reference<css::lang::XComponent> document;
-    css::uno::Reference<css::frame::XController> controller;
-    css::uno::Reference<css::frame::XFrame> frame;
-    css::uno::Sequence<css::beans::PropertyValue> formatArgs; // the paste's clipboard format
-};
 
 // Carries a sheet's used area into a text document in blocks: each is copied
 // and pasted at the document's end on its own, and in the table modes the
@@ -63,13 +56,6 @@ private:
     void pasteAtEnd(int format, bool first);
     // Lays out what the held document received, and holds it again.
     static void catchUp(const css::uno::Reference<css::frame::XModel> &model);
-    // Joins the document's last `pieces` tables into one. With `below`, a
-    // cursor at a paragraph below the table before them, the joined table
-    // then stands directly below that table, and only what follows the
-    // cursor is walked. With `markBelow`, returns such a cursor for the
-    // table that comes next.
-    css::uno::Reference<css::text::XParagraphCursor>
-    joinLastTables(std::size_t pieces, const css::uno::Reference<css::text::XParagraphCursor> &below, bool markBelow);
 
     OfficeConnection &m_connection;
     const PasteLimits m_limits;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "transfer/sheet_blocks.h"
+
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+namespace tablornis {
+
+// The office's copy of cells, taken from its private clipboard, rewritten to
+// say what the sheet shows (html_cells.h, rtf_cells.h) and put back.
+
+// Puts the copy of `block` of `sheet` on the office's clipboard back as the
+// sheet shows it, in the flavour that `format` (HTML or RTF) pastes, alone;
+// the next copy replaces it.
+void copyAsShown(const css::uno::Reference<css::uno::XComponentContext> &context, int format,
+                 const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block);
+
+// Empties the office's clipboard: a rewritten copy lives in this process,
+// and the office need not hold on to it once it is pasted.
+void forgetCopy(const css::uno::Reference<css::uno::XComponentContext> &context);
+
+} // namespace tablornis
