@@ -4,7 +4,7 @@
 //   tablornis-proof-bench --mode keep|plain WORKBOOK DOCUMENT
 // prints "<seconds>\t<office processor seconds>\t<report, or ok>".
 
-#include "transfer/paste_proof.h"
+#include "proof/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/office_process.h"
 #include "office/office_ref.h"

@@ -1,7 +1,7 @@
 #include "transfer/sheet_transfer.h"
 
-#include "transfer/html_cells.h"
-#include "transfer/paste_proof.h"
+#include "paste/html_cells.h"
+#include "proof/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/property_values.h"
 #include "platform/trap.h"

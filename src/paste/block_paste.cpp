@@ -1,8 +1,8 @@
-#include "transfer/block_paste.h"
+#include "paste/block_paste.h"
 
-#include "transfer/clipboard_copy.h"
-#include "transfer/plain_reports.h"
-#include "transfer/table_joins.h"
+#include "paste/clipboard_copy.h"
+#include "reports/plain_reports.h"
+#include "paste/table_joins.h"
 #include "office/document_calls.h"
 #include "office/office_connection.h"
 #include "office/office_ref.h"
