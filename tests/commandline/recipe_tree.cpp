@@ -102,11 +102,16 @@ bool RecipeTreeTest::waitForFilesDone(const QString &root, int task, std::size_t
 QStringList RecipeTreeTest::finishedBeforeKill(const QString &root, int task, const QString &taskRoot) const
 {
     const std::vector<QJsonObject> lines = reportLines(reportOf(root, task));
-    EXPECT_TRUE(records(lines, "summary").empty()) << "task " << task << " ended before it was killed";
+    // Killed at once, the run wrote no summary; given time to stop (Slurm
+    // sends a termination signal first), it stopped with 130.
+    for (const QJsonObject &summary : records(lines, "summary"))
+        EXPECT_EQ(summary.value("status").toInt(), 130) << "task " << task << " ended before it was killed";
     QStringList finished;
     for (const QJsonObject &record : records(lines, "file")) {
-        EXPECT_EQ(record.value("outcome").toString(), QStringLiteral("converted"));
-        finished << record.value("source").toString();
+        const QString outcome = record.value("outcome").toString();
+        EXPECT_TRUE(outcome == QLatin1String("converted") || outcome == QLatin1String("stopped")) << qPrintable(outcome);
+        if (outcome == QLatin1String("converted"))
+            finished << record.value("source").toString();
         // What the report holds is there, whole.
         for (const QJsonValue &sheet : record.value("sheets").toArray()) {
             if (sheet.toObject().value("outcome") == QLatin1String("stored")) {
@@ -131,8 +136,13 @@ void RecipeTreeTest::expectEveryDocumentOnce(const QString &root, const QStringL
     for (int task = 0; task < 3; ++task) {
         const std::vector<QJsonObject> lines = reportLines(reportOf(root, task));
         const std::vector<QJsonObject> summaries = records(lines, "summary");
-        ASSERT_EQ(summaries.size(), 1u) << task;
-        const QJsonObject &summary = summaries.front();
+        // The killed run's summary, if it had time to write one, is checked
+        // with what it finished.
+        if (task != restarted) {
+            ASSERT_EQ(summaries.size(), 1u) << task;
+        }
+        ASSERT_FALSE(summaries.empty()) << task;
+        const QJsonObject &summary = summaries.back();
         EXPECT_EQ(summary.value("shard").toString(), QStringLiteral("%1/3").arg(task));
         EXPECT_EQ(summary.value("failed").toInt(), 0);
         EXPECT_EQ(summary.value("status").toInt(), 0);
@@ -140,6 +150,8 @@ void RecipeTreeTest::expectEveryDocumentOnce(const QString &root, const QStringL
         EXPECT_EQ(summary.value("files").toInt(), summary.value("converted").toInt() + summary.value("passed_over").toInt());
         filesSummed += summary.value("converted").toInt();
         for (const QJsonObject &record : records(lines, "file")) {
+            if (record.value("outcome") != QLatin1String("converted"))
+                continue;
             const QString source = record.value("source").toString();
             EXPECT_TRUE(converter.emplace(source, task).second)
                 << qPrintable(source) << " converted by " << converter[source] << " and " << task;

@@ -38,15 +38,17 @@ protected:
     // Waits until task's report holds `files` files.
     static bool waitForFilesDone(const QString &root, int task, std::size_t files);
 
-    // The sources that a killed task's report says it converted; each
-    // document it names is there, whole. The task saw ROOT as `taskRoot`.
+    // The sources that a killed task's report says it converted; it ended
+    // in the middle of its part, and each document its report names is
+    // there, whole. The task saw ROOT as `taskRoot`.
     QStringList finishedBeforeKill(const QString &root, int task, const QString &taskRoot) const;
 
     // Once every task has ended: every sheet's document exactly once and
     // nothing else (no hidden part, no lock file, no temporary file of a
-    // killed office); the parts are disjoint and whole; the task started
-    // again converted only what its killed run had not finished (none when
-    // `restarted` is -1), and said so in `restartedErrors`; the reports add up.
+    // killed office); the parts are disjoint and whole, no file converted
+    // twice; the task started again converted only what its killed run had
+    // not finished (none when `restarted` is -1), and said so in
+    // `restartedErrors`; the reports add up.
     void expectEveryDocumentOnce(const QString &root, const QStringList &documents, int restarted,
                                  const QStringList &finishedBeforeKill, const QString &restartedErrors) const;
 };

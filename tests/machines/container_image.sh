@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the image of container/Containerfile, unchanged, from the Debian
+# package in DEB_DIR, under the name the Kubernetes recipe gives it, and
+# checks what it is: the package's version in its name, a user that is not
+# root, `tablornis --convert` as its entry point.
+# These machines reach Debian's archive but no container registry: the base
+# image is made here, as the registry's is made (a minimal Debian 12 without
+# manuals, documentation and translations), unless there is one already.
+#   container_image.sh SOURCE_DIR DEB_DIR
+set -euo pipefail
+source_dir=$(readlink -f "$1")
+deb_dir=$(readlink -f "$2")
+podman=$(dirname "$(readlink -f "$0")")/podman.sh
+base=docker.io/library/debian:bookworm-slim
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+debs=("$deb_dir"/tablornis_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: not one package in $deb_dir: ${debs[*]}"; exit 1; }
+image=$(sed -n 's/^ *image: *//p' "$source_dir/docs/kubernetes-indexed-job.yaml")
+version=$(dpkg-deb -f "${debs[0]}" Version)
+[ "${image##*:}" = "$version" ] || fail "the recipe's image $image is not tagged with the package's version $version"
+
+if ! "$podman" image exists "$base"; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    start=$SECONDS
+    slim=()
+    for path in /usr/share/doc/\* /usr/share/man/\* /usr/share/info/\* /usr/share/locale/\* /usr/share/groff/\* \
+                /usr/share/lintian/\*; do
+        slim+=("--dpkgopt=path-exclude=$path")
+    done
+    mmdebstrap --variant=minbase "${slim[@]}" --dpkgopt='path-include=/usr/share/doc/*/copyright' \
+        bookworm "$work/base.tar" </dev/null >"$work/mmdebstrap.log" 2>&1 \
+        || { tail -20 "$work/mmdebstrap.log"; echo "FAIL: mmdebstrap"; exit 1; }
+    "$podman" import -q "$work/base.tar" "$base" >/dev/null
+    echo "base image made in $((SECONDS - start)) s"
+fi
+
+start=$SECONDS
+"$podman" rmi -f "$image" >/dev/null 2>&1 || true
+"$podman" build -q --pull=never --network host -f "$source_dir/container/Containerfile" -t "$image" "$deb_dir" >/dev/null \
+    || { echo "FAIL: podman build"; exit 1; }
+echo "image $image built in $((SECONDS - start)) s, $("$podman" image inspect --format '{{.Size}}' "$image") bytes"
+
+user=$("$podman" image inspect --format '{{.Config.User}}' "$image")
+[[ "$user" =~ ^[1-9][0-9]*$ ]] || fail "the image's user is \"$user\", not a user id other than root's"
+entrypoint=$("$podman" image inspect --format '{{json .Config.Entrypoint}}' "$image")
+[ "$entrypoint" = '["tablornis","--convert"]' ] || fail "the entry point is $entrypoint"
+said=$("$podman" run --rm --network none "$image" --version 2>&1) || fail "--version: $said"
+[ "$said" = "tablornis $version" ] || fail "--version says: $said"
+
+[ "$failures" -eq 0 ] && echo "image ok: $image"
+exit "$failures"
