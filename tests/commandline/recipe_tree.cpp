@@ -99,15 +99,22 @@ bool RecipeTreeTest::waitForFilesDone(const QString &root, int task, std::size_t
     return waitForFile(root, report, [&] { return records(reportLines(report), "file").size() >= files; }, 600000);
 }
 
-QStringList RecipeTreeTest::finishedBeforeKill(const QString &root, int task, const QString &taskRoot) const
+QStringList RecipeTreeTest::finishedBeforeKill(const QString &root, int task, const QString &taskRoot,
+                                               const QDateTime &killedAt) const
 {
     const std::vector<QJsonObject> lines = reportLines(reportOf(root, task));
     // Killed at once, the run wrote no summary; given time to stop (Slurm
-    // sends a termination signal first), it stopped with 130.
-    for (const QJsonObject &summary : records(lines, "summary"))
-        EXPECT_EQ(summary.value("status").toInt(), 130) << "task " << task << " ended before it was killed";
+    // sends a termination signal first), it stopped with 130. Once its
+    // scheduler has started it again, its records are told by their time.
+    if (!killedAt.isValid()) {
+        for (const QJsonObject &summary : records(lines, "summary"))
+            EXPECT_EQ(summary.value("status").toInt(), 130) << "task " << task << " ended before it was killed";
+    }
     QStringList finished;
     for (const QJsonObject &record : records(lines, "file")) {
+        if (killedAt.isValid()
+            && QDateTime::fromString(record.value("ended").toString(), Qt::ISODateWithMs) > killedAt)
+            continue;
         const QString outcome = record.value("outcome").toString();
         EXPECT_TRUE(outcome == QLatin1String("converted") || outcome == QLatin1String("stopped")) << qPrintable(outcome);
         if (outcome == QLatin1String("converted"))
@@ -147,6 +154,10 @@ void RecipeTreeTest::expectEveryDocumentOnce(const QString &root, const QStringL
         EXPECT_EQ(summary.value("failed").toInt(), 0);
         EXPECT_EQ(summary.value("status").toInt(), 0);
         EXPECT_EQ(summary.value("passed_over").toInt(), task == restarted ? finishedBeforeKill.size() : 0) << task;
+        // The kill came in the middle of the part: the restart had work left.
+        if (task == restarted) {
+            EXPECT_GT(summary.value("converted").toInt(), 0);
+        }
         EXPECT_EQ(summary.value("files").toInt(), summary.value("converted").toInt() + summary.value("passed_over").toInt());
         filesSummed += summary.value("converted").toInt();
         for (const QJsonObject &record : records(lines, "file")) {

@@ -2,6 +2,7 @@
 
 #include "commandline/command_fixture.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 
 #include <functional>
@@ -40,8 +41,11 @@ protected:
 
     // The sources that a killed task's report says it converted; it ended
     // in the middle of its part, and each document its report names is
-    // there, whole. The task saw ROOT as `taskRoot`.
-    QStringList finishedBeforeKill(const QString &root, int task, const QString &taskRoot) const;
+    // there, whole. The task saw ROOT as `taskRoot`. Read once the killed
+    // run has ended and before another has begun, or with the time of the
+    // kill, for a task that its scheduler starts again at once.
+    QStringList finishedBeforeKill(const QString &root, int task, const QString &taskRoot,
+                                   const QDateTime &killedAt = {}) const;
 
     // Once every task has ended: every sheet's document exactly once and
     // nothing else (no hidden part, no lock file, no temporary file of a
