@@ -50,5 +50,16 @@ entrypoint=$("$podman" image inspect --format '{{json .Config.Entrypoint}}' "$im
 said=$("$podman" run --rm --network none "$image" --version 2>&1) || fail "--version: $said"
 [ "$said" = "tablornis $version" ] || fail "--version says: $said"
 
+# Every library that a program or library of the image asks for is there
+# (the office's own ones are found in its folder), the drivers left out too.
+missing=$("$podman" run --rm --network none --entrypoint sh "$image" -c '
+    for file in /usr/bin/* /usr/lib/*/*.so* /usr/lib/*/tablornis/*.so /usr/lib/libreoffice/program/*.so \
+                /usr/lib/libreoffice/program/soffice.bin; do
+        ldd "$file" 2>/dev/null | sed -n "s/^\t\(.*\) => not found/\1/p" | while read -r library; do
+            [ -e "/usr/lib/libreoffice/program/$library" ] || echo "$file: $library"
+        done
+    done')
+[ -z "$missing" ] || fail "libraries not found: $missing"
+
 [ "$failures" -eq 0 ] && echo "image ok: $image"
 exit "$failures"
