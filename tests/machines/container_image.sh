@@ -49,6 +49,17 @@ entrypoint=$("$podman" image inspect --format '{{json .Config.Entrypoint}}' "$im
 [ "$entrypoint" = '["tablornis","--convert"]' ] || fail "the entry point is $entrypoint"
 said=$("$podman" run --rm --network none "$image" --version 2>&1) || fail "--version: $said"
 [ "$said" = "tablornis $version" ] || fail "--version says: $said"
+# A conversion through the entry point, as the image's own user, on a
+# read-only root with a volume and /tmp to write.
+out=$(mktemp -d)
+chmod a+rwx "$out"
+said=$("$podman" run --rm --network none --read-only --tmpfs /tmp -v "$out:/data" "$image" \
+       --out /data /usr/share/tablornis/Samples/Inventory.ods 2>&1) || fail "a conversion ended with $?: $said"
+documents=$(cd "$out" && ls -A | paste -sd' ')
+[ "$documents" = "Inventory_Reorder.odt Inventory_Stock.odt" ] || fail "the conversion made \"$documents\": $said"
+# The documents belong to the image's user.
+"$podman" run --rm --network none --user 0 -v "$out:/data" --entrypoint sh "$image" -c 'rm -f /data/*.odt'
+rmdir "$out"
 
 # Every library that a program or library of the image asks for is there
 # (the office's own ones are found in its folder), the drivers left out too.

@@ -7,8 +7,8 @@ The pod template's container runs with its image, command, working folder,
 security context, limits and volume mounts; JOB_COMPLETION_INDEX is set as
 the Job's controller sets it; the persistent volume claim is CLAIM_FOLDER and
 an emptyDir a fresh file system of its own; the user is an arbitrary id that
-the image does not know, whose HOME is "/" (as CRI-O and containerd set it),
-and the pod has no network. A field of the template that this does not carry
+the image does not know, with no home it can write (HOME is "/", on the
+read-only root, whatever the image sets), and the pod has no network. A field of the template that this does not carry
 over is an error, so that the recipe claims nothing the test does not do.
 Exits with the container's status.
 """
