@@ -69,9 +69,11 @@ TEST_F(SlurmArrayTest, ATaskKilledInTheMiddleAndSubmittedAgainConvertsNothingTwi
     const QString job = submit(array);
     ASSERT_TRUE(waitForFilesDone(dir.path(), 1, 2));
     ASSERT_EQ(QProcess::execute(QStringLiteral("scancel"), {QStringLiteral("--signal=KILL"), job + QStringLiteral("_1")}), 0);
-    // The array ends, its task 1 killed.
+    // The array ends, its task 1 cancelled. Slurm signals it to end first:
+    // the program stops in order, and says so in its report.
     ASSERT_TRUE(array.waitForFinished(600000));
     EXPECT_NE(array.exitCode(), 0);
+    EXPECT_EQ(records(reportLines(reportOf(dir.path(), 1)), "summary").size(), 1u);
     const QStringList finished = finishedBeforeKill(dir.path(), 1, dir.path());
     EXPECT_GE(finished.size(), 2);
 
