@@ -39,9 +39,9 @@ def main():
     read_only_claim = "--read-only-claim" in sys.argv[5:]
     with open(job_file, encoding="utf-8") as stream:
         job = yaml.safe_load(stream)
-    spec = job["spec"]
-    assert spec["completionMode"] == "Indexed" and 0 <= int(index) < spec["completions"]
-    pod = spec["template"]["spec"]
+    job_fields = job["spec"]
+    assert job_fields["completionMode"] == "Indexed" and 0 <= int(index) < job_fields["completions"]
+    pod = job_fields["template"]["spec"]
     known(pod, {"restartPolicy", "securityContext", "containers", "volumes"}, "the pod")
     assert pod["restartPolicy"] == "Never"
     known(pod.get("securityContext", {}), {"runAsNonRoot"}, "the pod's securityContext")
