@@ -30,7 +30,9 @@ if ! "$podman" image exists "$base"; then
                 /usr/share/lintian/\*; do
         slim+=("--dpkgopt=path-exclude=$path")
     done
-    mmdebstrap --variant=minbase "${slim[@]}" --dpkgopt='path-include=/usr/share/doc/*/copyright' \
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo -n)
+    "${as_root[@]}" mmdebstrap --variant=minbase "${slim[@]}" --dpkgopt='path-include=/usr/share/doc/*/copyright' \
         bookworm "$work/base.tar" </dev/null >"$work/mmdebstrap.log" 2>&1 \
         || { tail -20 "$work/mmdebstrap.log"; echo "FAIL: mmdebstrap"; exit 1; }
     "$podman" import -q "$work/base.tar" "$base" >/dev/null
