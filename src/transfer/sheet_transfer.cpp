@@ -16,7 +16,7 @@ QString safeSheetName(const QString &sheetName)
 }
 
 SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield,
-                             PasteLimits limits)
+                             PasteLimits limits, TransferProgress progress)
     : m_office(office)
     , m_watchdog(
           OfficeDeadline::fromEnvironment(),
@@ -29,7 +29,8 @@ SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options
     , m_options(options)
     , m_pause(std::move(pause))
     , m_yield(std::move(yield))
-    , m_blockPaste(m_connection, limits)
+    , m_progress(std::move(progress))
+    , m_blockPaste(m_connection, limits, m_progress)
 {
 }
 
@@ -99,14 +100,16 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
     m_officeLost = false;
     m_fileFailed = false;
     m_sheetFailed = false;
+    m_progress.fileBegun();
     openSource(t);
 
     // Without a sheet count there is nothing to loop over: the file goes on to its closing steps.
     int lastSheetIndex = -1;
     fileStep(t, 132, [&] { lastSheetIndex = sheetsOf(m_source)->getCount() - 1; });
+    m_progress.sheetsCounted(lastSheetIndex + 1);
     for (int sheetIndex = 0; sheetIndex <= lastSheetIndex; ++sheetIndex) {
         m_yield(); // input held back during the last sheet arrives here
-        if (stopBeforeNextSheet && stopBeforeNextSheet())
+        if (stopped())
             break;
         if (officeLost()) {
             // The office was replaced under the previous sheet: the file is
@@ -122,6 +125,7 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
         const int skippedBefore = m_sheetsSkipped;
         convertSheet(t, sheetIndex);
         closeScratch();
+        m_progress.sheetEnded();
         if (sheetEnded)
             sheetEnded({m_currentSheet, m_documentsStored > storedBefore ? m_outputPath : QString(),
                         m_sheetsSkipped > skippedBefore});
@@ -131,6 +135,7 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
 
     t.step(202, [&] { m_yield(); });
     t.step(204, [&] { m_yield(); });
+    m_progress.stepBegun(FileProgress::Step::Closing);
     closeStep(t, 206, m_source);
     t.step(208, [&] { m_source.clear(); });
 }
