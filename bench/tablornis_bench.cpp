@@ -1,7 +1,9 @@
 // Converts files in order through the "Start Converting" handler and times each one.
-// tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) [--office-memory] FILE...
+// tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) [--office-memory] [--stop-after S] FILE...
 // With --office-memory, each file is followed by "memory <files done> <office kB> <office peak kB>
 // <office processor seconds>" on standard error: on a busy machine the processor time tells more than the clock.
+// With --stop-after S, the run is stopped S seconds after it began, as the window's "Yes" to "Stop converting
+// now?" stops it, and "stop <seconds from the stop to the run's end>" follows on standard output.
 
 #include "convert/conversion_run.h"
 #include "platform/failure.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +78,7 @@ public:
 int usage()
 {
     std::fprintf(stderr, "usage: tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) "
-                         "[--office-memory] FILE...\n");
+                         "[--office-memory] [--stop-after SECONDS] FILE...\n");
     return 2;
 }
 
@@ -102,7 +105,8 @@ std::pair<long long, long long> officeMemoryKb(pid_t group)
     return total;
 }
 
-std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList &files, bool &reportMemory)
+std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList &files, bool &reportMemory,
+                                       double &stopAfter)
 {
     ConversionOptions options;
     options.option4 = options.option5 = false;
@@ -123,6 +127,11 @@ std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList
             options.option5 = true;
         } else if (argument == QLatin1String("--office-memory")) {
             reportMemory = true;
+        } else if (argument == QLatin1String("--stop-after") && i + 1 < arguments.size()) {
+            bool ok = false;
+            stopAfter = arguments[++i].toDouble(&ok);
+            if (!ok || stopAfter < 0)
+                return std::nullopt;
         } else if (argument.startsWith(QLatin1String("--"))) {
             return std::nullopt;
         } else {
@@ -145,7 +154,8 @@ int main(int argc, char **argv)
     QStringList files;
     FixedOptions options;
     bool reportMemory = false;
-    const auto parsed = parse(QCoreApplication::arguments().mid(1), files, reportMemory);
+    double stopAfter = -1;
+    const auto parsed = parse(QCoreApplication::arguments().mid(1), files, reportMemory, stopAfter);
     if (!parsed)
         return usage();
     options.value = *parsed;
@@ -176,7 +186,16 @@ int main(int argc, char **argv)
                          double(office.processorTime()) / double(sysconf(_SC_CLK_TCK)));
         }
     };
+    // The timer fires wherever the run yields, also in the middle of a call into the office.
+    QElapsedTimer sinceStop;
+    if (stopAfter >= 0)
+        QTimer::singleShot(static_cast<int>(stopAfter * 1000), [&] {
+            sinceStop.start();
+            run.stopNow();
+        });
     run.PushButton2_Click();
+    if (sinceStop.isValid())
+        std::printf("stop %.3f\n", sinceStop.elapsed() / 1000.0);
     std::printf("total %.3f files %d documents %d\n", total.elapsed() / 1000.0, filesDone, documents);
     leaveProcess(0);
 }
