@@ -3,8 +3,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <pty.h>
@@ -17,8 +20,30 @@ using namespace tablornis::testing;
 
 namespace {
 
-class TerminalProgressTest : public ConvertCommandTest {
+class CommandProgressTest : public ConvertCommandTest {
 protected:
+    // A workbook of one sheet "S" of `rows` rows of 10 cells: in "Remove Cell
+    // Format", blocks of 250 rows.
+    QString bigWorkbook(const QString &name, int rows)
+    {
+        SheetData big{QStringLiteral("S"), {}};
+        for (int row = 0; row < rows; ++row)
+            big.block.push_back(std::vector<QString>(10, QStringLiteral("r%1").arg(row)));
+        return workbook(name, {big});
+    }
+
+    // The report's lines so far.
+    static std::vector<QJsonObject> reportLines(const QString &report)
+    {
+        QFile file(report);
+        std::vector<QJsonObject> lines;
+        if (!file.open(QIODevice::ReadOnly))
+            return lines;
+        while (!file.atEnd())
+            lines.push_back(QJsonDocument::fromJson(file.readLine()).object());
+        return lines;
+    }
+
     // Runs the program with its standard error on a terminal of 120 columns;
     // returns all it drew there.
     QByteArray onTerminal(const QStringList &arguments)
@@ -89,12 +114,9 @@ protected:
 };
 
 // 1,000 rows of 10 cells in "Remove Cell Format" go in 4 blocks.
-TEST_F(TerminalProgressTest, TheBarCountsTheCellsOfTheSheetInWorkAndTheReportFollowsThem)
+TEST_F(CommandProgressTest, TheBarCountsTheCellsOfTheSheetInWorkAndTheReportFollowsThem)
 {
-    SheetData big{QStringLiteral("S"), {}};
-    for (int row = 0; row < 1000; ++row)
-        big.block.push_back(std::vector<QString>(10, QStringLiteral("r%1").arg(row)));
-    const QString book = workbook(QStringLiteral("big.ods"), {big});
+    const QString book = bigWorkbook(QStringLiteral("big.ods"), 1000);
     const QString report = path(QStringLiteral("report.jsonl"));
 
     const QByteArray drawn = onTerminal({QStringLiteral("--mode"), QStringLiteral("plain"), QStringLiteral("--out"),
@@ -110,12 +132,9 @@ TEST_F(TerminalProgressTest, TheBarCountsTheCellsOfTheSheetInWorkAndTheReportFol
     EXPECT_EQ(documents(path(QStringLiteral("out"))), QStringList{"big_S.odt"});
 
     // A line for each move, flushed before the file's own line.
-    QFile lines(report);
-    ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
     QStringList records;
     std::vector<qint64> cellsDone;
-    while (!lines.atEnd()) {
-        const QJsonObject record = QJsonDocument::fromJson(lines.readLine()).object();
+    for (const QJsonObject &record : reportLines(report)) {
         records << record.value(QStringLiteral("record")).toString() + QLatin1Char(' ')
                 + record.value(QStringLiteral("step")).toString();
         if (record.value(QStringLiteral("step")) == QLatin1String("pasting")) {
@@ -131,6 +150,46 @@ TEST_F(TerminalProgressTest, TheBarCountsTheCellsOfTheSheetInWorkAndTheReportFol
     EXPECT_TRUE(records.contains(QStringLiteral("progress storing")));
     EXPECT_EQ(records[records.size() - 2], QStringLiteral("file "));
     EXPECT_EQ(records.back(), QStringLiteral("summary "));
+}
+
+// A signal in the middle of a sheet: the run ends as ever, the summary names
+// the sheet it cut, and nothing is stored for it.
+TEST_F(CommandProgressTest, ASignalInTheMiddleOfASheetNamesTheCutSheetInTheSummary)
+{
+    const QString book = bigWorkbook(QStringLiteral("big.ods"), 4000); // 16 blocks
+    const QString report = path(QStringLiteral("report.jsonl"));
+    const QString out = folder(QStringLiteral("out"));
+    QProcess process;
+    start(process, {"--mode", "plain", "--out", out, "--report", report, book});
+    const auto stopProgram = qScopeGuard([&] {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(60000);
+        }
+    });
+    // Once the report says a block of the sheet is pasted.
+    const auto pasted = [&] {
+        const std::vector<QJsonObject> lines = reportLines(report);
+        return std::any_of(lines.begin(), lines.end(), [](const QJsonObject &line) {
+            return line.value(QStringLiteral("cells_done")).toInteger() > 0;
+        });
+    };
+    while (!pasted() && !process.waitForFinished(50)) {
+    }
+    ASSERT_EQ(process.state(), QProcess::Running) << "the sheet was done before a block was seen";
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+
+    EXPECT_EQ(process.exitCode(), 130) << qPrintable(errors);
+    EXPECT_TRUE(errors.contains(QStringLiteral("1 cut, 0 not started, 0 failed; stopped in sheet \"S\" of \"%1\"\n").arg(book)))
+        << qPrintable(errors);
+    EXPECT_TRUE(documents(out).isEmpty());
+    const std::vector<QJsonObject> lines = reportLines(report);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2].value(QStringLiteral("outcome")).toString(), QStringLiteral("stopped"));
+    EXPECT_EQ(lines[lines.size() - 3].value(QStringLiteral("sheet")).toString(), QStringLiteral("S"));
+    EXPECT_LT(lines[lines.size() - 3].value(QStringLiteral("cells_done")).toInteger(), 40000);
 }
 
 } // namespace
