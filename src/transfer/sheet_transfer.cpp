@@ -47,6 +47,11 @@ void SheetTransfer::inOffice(int line, const std::function<void()> &call, Office
         m_officeLost = true;
         return Failure(subject() + QStringLiteral(": ") + what + lossConsequence(!m_currentSheet.isEmpty(), line));
     };
+    // A stop that ended the office: no call may wait on it.
+    if (stopped() && !m_office.isRunning()) {
+        m_officeLost = true;
+        throw Failure(subject() + QStringLiteral(": the conversion was stopped."));
+    }
     try {
         const OfficeProcess::CallUnderWay underWay(m_office);
         m_watchdog.run(call, bound);
