@@ -1,7 +1,12 @@
 // Converts files in order through the "Start Converting" handler and times each one.
-// tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) [--office-memory] FILE...
+// tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) [--office-memory]
+//                 [--stop-after S [--stop-in TEXT]] FILE...
 // With --office-memory, each file is followed by "memory <files done> <office kB> <office peak kB>
 // <office processor seconds>" on standard error: on a busy machine the processor time tells more than the clock.
+// With --stop-after S, the run is stopped S seconds after it began (with --stop-in TEXT: after the bar's text
+// first held TEXT, "storing" say), as the window's "Yes" to "Stop converting
+// now?" stops it: "STOP <the bar's text>" on standard error tells where, and "stop <seconds from the stop to
+// the run's end>" follows on standard output.
 
 #include "convert/conversion_run.h"
 #include "platform/failure.h"
@@ -11,12 +16,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <QDir>
 #include <QFile>
 
 #include <cstdio>
 #include <unistd.h>
+#include <functional>
 #include <optional>
 
 using namespace tablornis;
@@ -43,7 +50,15 @@ public:
         return m_files[position - 1];
     }
     void setProgressValue(double) override {}
-    void setProgressText(const QString &) override {}
+    void setProgressText(const QString &text) override
+    {
+        shown = text;
+        if (onText)
+            onText();
+    }
+
+    QString shown; // the bar's text
+    std::function<void()> onText;
 
 private:
     QStringList m_files;
@@ -75,7 +90,7 @@ public:
 int usage()
 {
     std::fprintf(stderr, "usage: tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) "
-                         "[--office-memory] FILE...\n");
+                         "[--office-memory] [--stop-after SECONDS [--stop-in TEXT]] FILE...\n");
     return 2;
 }
 
@@ -102,7 +117,8 @@ std::pair<long long, long long> officeMemoryKb(pid_t group)
     return total;
 }
 
-std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList &files, bool &reportMemory)
+std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList &files, bool &reportMemory,
+                                       double &stopAfter, QString &stopIn)
 {
     ConversionOptions options;
     options.option4 = options.option5 = false;
@@ -123,6 +139,13 @@ std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList
             options.option5 = true;
         } else if (argument == QLatin1String("--office-memory")) {
             reportMemory = true;
+        } else if (argument == QLatin1String("--stop-after") && i + 1 < arguments.size()) {
+            bool ok = false;
+            stopAfter = arguments[++i].toDouble(&ok);
+            if (!ok || stopAfter < 0)
+                return std::nullopt;
+        } else if (argument == QLatin1String("--stop-in") && i + 1 < arguments.size()) {
+            stopIn = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--"))) {
             return std::nullopt;
         } else {
@@ -145,7 +168,9 @@ int main(int argc, char **argv)
     QStringList files;
     FixedOptions options;
     bool reportMemory = false;
-    const auto parsed = parse(QCoreApplication::arguments().mid(1), files, reportMemory);
+    double stopAfter = -1;
+    QString stopIn;
+    const auto parsed = parse(QCoreApplication::arguments().mid(1), files, reportMemory, stopAfter, stopIn);
     if (!parsed)
         return usage();
     options.value = *parsed;
@@ -176,7 +201,26 @@ int main(int argc, char **argv)
                          double(office.processorTime()) / double(sysconf(_SC_CLK_TCK)));
         }
     };
+    // The timer fires wherever the run yields, also in the middle of a call into the office.
+    QElapsedTimer sinceStop;
+    const auto stopLater = [&] {
+        QTimer::singleShot(static_cast<int>(stopAfter * 1000), [&] {
+            std::fprintf(stderr, "STOP %s\n", qPrintable(window.shown));
+            sinceStop.start();
+            run.stopNow();
+        });
+    };
+    if (stopAfter >= 0 && stopIn.isEmpty())
+        stopLater();
+    window.onText = [&] {
+        if (!stopIn.isEmpty() && window.shown.contains(stopIn)) {
+            stopIn.clear();
+            stopLater();
+        }
+    };
     run.PushButton2_Click();
+    if (sinceStop.isValid())
+        std::printf("stop %.3f\n", sinceStop.elapsed() / 1000.0);
     std::printf("total %.3f files %d documents %d\n", total.elapsed() / 1000.0, filesDone, documents);
     leaveProcess(0);
 }

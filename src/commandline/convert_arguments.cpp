@@ -181,8 +181,9 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
                  (its name when it is a PATH itself), so N machines given the
                  same paths convert every file exactly once between them
   --report FILE  append to FILE a JSON line as each file ends (source, mode,
-                 outcome, seconds, each sheet's document and outcome) and one
-                 that sums up the run; man tablornis names the fields
+                 outcome, seconds, each sheet's document and outcome), one
+                 for each step and block of the file in work as it happens,
+                 and one that sums up the run; man tablornis names the fields
   --skip-done    pass over the files that FILE says an earlier run converted
                  without failure, whose documents are all still there and
                  newer than the file
@@ -192,7 +193,8 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
   --version      show the version
 
 A line on standard error tells the end of each file, or a progress bar when
-standard error is a terminal; a summary closes the run. A document of an
+standard error is a terminal, which counts the cells of the files in work; a
+summary closes the run. A document of an
 earlier run is replaced; two files of this run that give the same document
 name store the first one's only, and the other is reported.
 LibreOffice's own messages go to %2.

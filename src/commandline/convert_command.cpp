@@ -165,6 +165,9 @@ int runConvertCommand(int argc, char **argv)
             report.problem(QStringLiteral("this computer cannot convert: ") + machineProblem);
             batch.stop();
         }
+    }, [&](const QString &path, const FileProgress &progress) {
+        runReport.fileMoved(path, progress);
+        report.fileMoved(path, progress);
     });
     ticker.stop();
     report.finish(batch.stopped());

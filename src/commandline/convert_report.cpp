@@ -100,8 +100,20 @@ void ConvertReport::line(const QString &text)
     std::fflush(m_stream);
 }
 
+void ConvertReport::fileMoved(const QString &path, const FileProgress &progress)
+{
+    m_inWork[path] = progress;
+    refresh();
+}
+
 void ConvertReport::fileDone(const FileOutcome &outcome)
 {
+    const FileProgress last = m_inWork.take(outcome.path);
+    m_cellsOfEnded += last.fileCells;
+    if (outcome.stopped && (last.fileCells > 0 || !last.sheetName.isEmpty()))
+        m_cutIn << (last.sheetName.isEmpty()
+                        ? quoted(outcome.path)
+                        : QStringLiteral("sheet %1 of %2").arg(quoted(last.sheetName), quoted(outcome.path)));
     ++m_done;
     m_documents += outcome.documents;
     const QString counter = QStringLiteral("[%1/%2] ").arg(m_done).arg(m_total);
@@ -144,15 +156,30 @@ void ConvertReport::refresh()
 
 void ConvertReport::drawBar()
 {
-    QString left = QStringLiteral("time left unknown yet");
-    if (m_done > 0) {
-        const qint64 elapsed = m_elapsedMs();
-        left = clockText(elapsed * (m_total - m_done) / m_done / 1000) + QStringLiteral(" left");
+    // The files in work count with the share of them done, so that the bar
+    // and the time left move within a file.
+    double filesDone = m_done;
+    qint64 cells = m_cellsOfEnded;
+    qint64 cellsDone = m_cellsOfEnded;
+    QStringList steps; // what is under way that is not a paste
+    for (const FileProgress &progress : m_inWork) {
+        filesDone += progress.share();
+        cells += progress.fileCells;
+        cellsDone += progress.fileCellsDone;
+        if (progress.step != FileProgress::Step::Pasting && !steps.contains(stepName(progress.step)))
+            steps << stepName(progress.step);
     }
-    const QString counts = QStringLiteral(" %1/%2 files, %3, %4")
-                               .arg(m_done)
-                               .arg(m_total)
-                               .arg(counted(m_documents, "document", "documents"), left);
+    QString left = QStringLiteral("time left unknown yet");
+    if (filesDone > 0) {
+        const qint64 elapsed = m_elapsedMs();
+        left = clockText(qint64(elapsed * (m_total - filesDone) / filesDone / 1000)) + QStringLiteral(" left");
+    }
+    QString counts = QStringLiteral(" %1/%2 files, ").arg(m_done).arg(m_total);
+    if (cells > 0)
+        counts += QStringLiteral("%1/%2 cells, ").arg(groupedNumber(cellsDone), groupedNumber(cells));
+    if (!steps.isEmpty())
+        counts += steps.join(QStringLiteral(", ")) + QStringLiteral(", ");
+    counts += counted(m_documents, "document", "documents") + QStringLiteral(", ") + left;
     // The bar takes what the terminal's width leaves, asked afresh each time,
     // so that it never wraps, also after the window was made narrower; the
     // last column stays free, where some terminals wrap at once.
@@ -160,7 +187,7 @@ void ConvertReport::drawBar()
     const int width = std::min<int>(widestBar, columns - static_cast<int>(counts.size()) - 2);
     QString text = counts.trimmed();
     if (width >= 5) {
-        const int filled = m_total > 0 ? width * m_done / m_total : 0;
+        const int filled = m_total > 0 ? std::clamp(static_cast<int>(width * filesDone / m_total), 0, width) : 0;
         text = QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('-'))
             + QLatin1Char(']') + counts;
     }
@@ -177,10 +204,11 @@ void ConvertReport::finish(bool stopped)
                     .arg(m_total - m_done);
     const QString passedOver =
         m_passedOver > 0 ? QStringLiteral(", %1 passed over as done before").arg(m_passedOver) : QString();
-    std::fprintf(m_stream, "%s%s %s: %s, %s, %d failed%s\n", m_terminal ? "\r\033[K" : "",
+    const QString cutIn = m_cutIn.isEmpty() ? QString() : QStringLiteral("; stopped in ") + m_cutIn.join(QStringLiteral(", "));
+    std::fprintf(m_stream, "%s%s %s: %s, %s, %d failed%s%s\n", m_terminal ? "\r\033[K" : "",
                  stopped ? "Stopped after" : "Done in", qPrintable(durationText(m_elapsedMs())),
                  qPrintable(counted(m_documents, "document", "documents")), qPrintable(files), m_failedFiles,
-                 qPrintable(passedOver));
+                 qPrintable(passedOver), qPrintable(cutIn));
     std::fflush(m_stream);
 }
 

@@ -2,7 +2,9 @@
 
 #include "convert/batch_conversion.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <functional>
@@ -11,7 +13,9 @@ namespace tablornis {
 
 // What a batch conversion tells as it goes: a line for each file as it ends,
 // or, on a terminal, a progress bar with the time left in place of the lines
-// of files that converted; failures always get their lines. A summary closes it.
+// of files that converted; failures always get their lines. Once a file is in
+// work, the bar counts its cells as they are pasted and takes the time left
+// from them. A summary closes it, naming the sheets a stop cut.
 class ConvertReport {
 public:
     // elapsedMs: milliseconds since the conversion began.
@@ -20,6 +24,7 @@ public:
     void setTotal(int files);
     // Files not in the total since an earlier run did them, for the summary.
     void setPassedOver(int files) { m_passedOver = files; }
+    void fileMoved(const QString &path, const FileProgress &progress);
     void fileDone(const FileOutcome &outcome);
     // A failure that belongs to no file (a folder that could not be walked).
     void problem(const QString &text);
@@ -47,6 +52,9 @@ private:
     int m_failedFiles = 0;
     int m_problems = 0;
     int m_passedOver = 0;
+    QMap<QString, FileProgress> m_inWork; // by path
+    qint64 m_cellsOfEnded = 0; // the cells of the files that ended
+    QStringList m_cutIn; // "sheet "S" of "/path/book.ods"", for each file a stop cut
 };
 
 // "1 min 3 s", "12.4 s", "2 h 5 min".

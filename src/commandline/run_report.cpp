@@ -89,6 +89,22 @@ QString RunReport::open(const QString &path)
     return {};
 }
 
+void RunReport::fileMoved(const QString &path, const FileProgress &progress)
+{
+    QJsonObject record{{QStringLiteral("record"), QStringLiteral("progress")},
+                       {QStringLiteral("source"), sourceKey(path)},
+                       {QStringLiteral("step"), stepName(progress.step)}};
+    if (progress.sheets > 0)
+        record.insert(QStringLiteral("sheets"), progress.sheets);
+    if (!progress.sheetName.isEmpty()) {
+        record.insert(QStringLiteral("sheet"), progress.sheetName);
+        record.insert(QStringLiteral("sheet_number"), progress.sheet + 1);
+        record.insert(QStringLiteral("cells"), progress.sheetCells);
+        record.insert(QStringLiteral("cells_done"), progress.cellsDone);
+    }
+    write(record);
+}
+
 void RunReport::fileDone(const FileOutcome &outcome, const QString &mode)
 {
     if (outcome.stopped)

@@ -21,7 +21,9 @@ struct RunSums {
 QJsonObject fileRecord(const FileOutcome &outcome, const QString &mode, const QString &ended);
 
 // The report for programs: JSON Lines appended to a file, one object for
-// each file as it ends and a last one that sums up the run. Each line is
+// each file as it ends and a last one that sums up the run; before a file's
+// object, one for each move of the file in work (a step begun, a block
+// pasted), for a program that follows the run. Each line is
 // written with one call and reaches the file at once, so a run that is
 // killed leaves the lines of the files it finished, and runs that share
 // the file never cut into each other's lines.
@@ -35,6 +37,7 @@ public:
     // Opens the file for appending, made when missing; the reason when it
     // cannot be. Without a call, the report goes nowhere.
     QString open(const QString &path);
+    void fileMoved(const QString &path, const FileProgress &progress);
     void fileDone(const FileOutcome &outcome, const QString &mode);
     void finish(const RunSums &sums);
 

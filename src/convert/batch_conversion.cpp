@@ -64,7 +64,8 @@ BatchConversion::BatchConversion(const OptionsSource &options, OfficeSetups setu
 
 BatchConversion::~BatchConversion() = default;
 
-void BatchConversion::run(const std::vector<BatchFile> &files, int jobs, const FileDone &fileDone)
+void BatchConversion::run(const std::vector<BatchFile> &files, int jobs, const FileDone &fileDone,
+                          const FileMoved &fileMoved)
 {
     // The documents of a file are named "<folder>/<stem>_<sheet>.odt".
     FileQueue queue(files, [this](const BatchFile &file) {
@@ -86,10 +87,15 @@ void BatchConversion::run(const std::vector<BatchFile> &files, int jobs, const F
         QMetaObject::invokeMethod(
             &loop, [&fileDone, outcome = std::move(outcome)] { fileDone(outcome); }, Qt::QueuedConnection);
     };
+    const FileMoved moved = [&](const QString &path, const FileProgress &progress) {
+        if (fileMoved)
+            QMetaObject::invokeMethod(
+                &loop, [&fileMoved, path, progress] { fileMoved(path, progress); }, Qt::QueuedConnection);
+    };
     std::vector<std::thread> threads;
     for (const auto &office : m_offices) {
         threads.emplace_back([&, office = office.get()] {
-            work(*office, queue, done);
+            work(*office, queue, done, moved);
             if (--running == 0)
                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
@@ -115,22 +121,30 @@ void BatchConversion::stop()
         thread.join();
 }
 
-void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::function<void(FileOutcome)> &done)
+void BatchConversion::work(OfficeProcess &office, FileQueue &queue, const std::function<void(FileOutcome)> &done,
+                           const FileMoved &moved)
 {
     // A job has no window to keep alive: it sleeps through the pause after a
     // copy and has no events to yield to. (The watchdog's wait processes the
     // events of this thread only, and a job's thread has none.)
     const ConversionOptions batchOptions = m_options.options();
     JobOptions options(batchOptions);
+    QString inWork; // the path of the file in work
     SheetTransfer transfer(
         office, options, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
-        [] {}, m_limits);
+        [] {}, m_limits, TransferProgress([&](const FileProgress &progress) {
+            // After a stop the file stays where the stop cut it.
+            if (!m_stopped)
+                moved(inWork, progress);
+        }));
+    transfer.stopRequested = [this] { return m_stopped.load(); };
     transfer.shareOutputs(m_outputs);
     FileOutcome outcome;
     transfer.sheetEnded = [&outcome](const SheetEnd &sheet) { outcome.sheets.push_back(sheet); };
     while (const auto file = queue.take()) {
         outcome = FileOutcome{};
         outcome.path = file->path;
+        inWork = file->path;
         QElapsedTimer clock;
         clock.start();
         OutcomeReporter reporter(outcome);

@@ -5,6 +5,7 @@
 #include "transfer/run_outputs.h"
 #include "proof/sheet_blocks.h"
 #include "transfer/sheet_end.h"
+#include "paste/transfer_progress.h"
 #include "office/office_process.h"
 
 #include <QString>
@@ -48,6 +49,7 @@ public:
     // many share the machine.
     using OfficeSetups = std::function<OfficeSetup(int offices)>;
     using FileDone = std::function<void(const FileOutcome &)>;
+    using FileMoved = std::function<void(const QString &path, const FileProgress &)>;
 
     // The options are read by every job, from its own thread; `limits`: how
     // much a paste carries and the largest sheet converted.
@@ -59,9 +61,10 @@ public:
     // Converts the files with `jobs` offices at once (no more than there are
     // files) and returns when all are done or the batch was stopped, with every
     // office ended. Meanwhile the calling thread processes its events, and
-    // fileDone runs among them after each file, in the order the files end.
+    // fileDone runs among them after each file, in the order the files end,
+    // and fileMoved as each file in work moves on, before its fileDone.
     // No document of the batch is stored over another of the batch.
-    void run(const std::vector<BatchFile> &files, int jobs, const FileDone &fileDone);
+    void run(const std::vector<BatchFile> &files, int jobs, const FileDone &fileDone, const FileMoved &fileMoved = {});
 
     // On the calling thread, before or during run (a signal): no further file
     // is taken and every office is ended; the files in work end at once and
@@ -70,7 +73,8 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
-    void work(OfficeProcess &office, FileQueue &queue, const std::function<void(FileOutcome)> &done);
+    void work(OfficeProcess &office, FileQueue &queue, const std::function<void(FileOutcome)> &done,
+              const FileMoved &moved);
 
     const OptionsSource &m_options;
     OfficeSetups m_setups;

@@ -1,10 +1,12 @@
 #include "conversion_run.h"
 
+#include "office/office_process.h"
 #include "platform/path_helpers.h"
 #include "platform/app_title.h"
 #include "reports/plain_reports.h"
 #include "transfer/run_outputs.h"
 #include "transfer/sheet_transfer.h"
+#include "paste/transfer_progress.h"
 #include "platform/wait_seconds.h"
 
 #include <QCoreApplication>
@@ -26,9 +28,12 @@ QString counted(int count, const char *singular, const char *plural)
 // Passes every report on, and counts what the run did.
 class ConversionRun::Tally : public ErrorReporter {
 public:
-    explicit Tally(ErrorReporter &shown) : m_shown(shown) {}
+    explicit Tally(ErrorReporter &shown, const bool &stopped) : m_shown(shown), m_stopped(stopped) {}
     void report(const QString &where, const QString &description, int line) override
     {
+        // What fails once the run was stopped only follows from the stop.
+        if (m_stopped)
+            return;
         ++reports;
         m_shown.report(where, description, line);
     }
@@ -37,11 +42,14 @@ public:
 
 private:
     ErrorReporter &m_shown;
+    const bool &m_stopped;
 };
 
-QString ConversionRun::closingMessage(bool stopped, const Counts &counts)
+QString ConversionRun::closingMessage(bool stopped, const Counts &counts, const QString &cutIn)
 {
-    QString text = stopped ? QStringLiteral("Stopped.") : QStringLiteral("Done.");
+    QString text = !stopped ? QStringLiteral("Done.")
+        : cutIn.isEmpty()   ? QStringLiteral("Stopped.")
+                            : QStringLiteral("Stopped in %1.").arg(cutIn);
     text += QStringLiteral("\r\n\r\n") + counted(counts.documents, "document", "documents") + QStringLiteral(" written from ")
         + counted(counts.files, "file", "files") + QStringLiteral(".\r\n");
     if (counts.sheetsSkipped > 0)
@@ -67,13 +75,14 @@ QString ConversionRun::outputFolderProblem() const
 
 void ConversionRun::PushButton2_Click()
 {
-    Tally tally(m.errors);
+    Tally tally(m.errors, m_stopRequested);
     Trap t(tally, location);
     if (t.leaveIf(100, [&] { return IsConverting; }))
         return;
     t.step(102, [&] {
         IsConverting = true;
         m_stopRequested = false;
+        m_inWork.clear();
     });
     // A folder that exists but takes no document is refused like a missing
     // one, before anything starts, rather than failing at every sheet.
@@ -90,23 +99,52 @@ void ConversionRun::PushButton2_Click()
     } else {
         m.window.showRunning(true);
         convertItems(t, tally);
+        // Every call of a stopped run is back: the next run may start an office.
+        if (m_stopRequested)
+            m.office.reopen();
         t.step(214, [&] { m.pointer.setPointer(Pointer::Default); });
         m.window.showRunning(false);
         t.step(216, [&] { m.window.setProgressValue(0); });
         t.step(218, [&] { m.window.setProgressText(QStringLiteral("Progress Bar")); });
-        t.step(220, [&] { message(closingMessage(m_stopRequested, tally.counts)); });
+        t.step(220, [&] { message(closingMessage(m_stopRequested, tally.counts, m_inWork)); });
     }
     t.step(226, [&] { IsConverting = false; });
 }
 
+void ConversionRun::stopNow()
+{
+    if (!IsConverting || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    // Nothing of the office is needed any more: what it holds of the sheet
+    // in work goes with it, and no call may bring it back within this run.
+    m.office.cut();
+}
+
 void ConversionRun::convertItems(Trap &t, Tally &tally)
 {
-    SheetTransfer transfer(m.office, m.options, [](double seconds) { WaitSeconds(seconds); },
-                           [] { QCoreApplication::processEvents(); });
-    transfer.stopBeforeNextSheet = [this] { return m_stopRequested; };
     int bound = 0;
-    t.step(108, [&] { bound = m.window.itemCount(); });
     QString sourcePath;
+    // The file's share of the bar, which its progress fills.
+    double fileStart = 0;
+    double fileShare = 0;
+    const auto moved = [&](const FileProgress &progress) {
+        if (m_stopRequested)
+            return; // the bar stays where the stop found it
+        const QString step = progressText(progress);
+        m_inWork = progress.sheetName.isEmpty()
+            ? quoted(sourcePath)
+            : QStringLiteral("sheet %1 of %2").arg(quoted(progress.sheetName), quoted(sourcePath));
+        t.step(112, [&] { m.window.setProgressValue(fileStart + fileShare * progress.share()); });
+        t.step(114, [&] {
+            m.window.setProgressText(QStringLiteral("Processing: ") + GetFileNamePart(sourcePath)
+                                     + (step.isEmpty() ? QString() : QStringLiteral(", ") + step));
+        });
+    };
+    SheetTransfer transfer(m.office, m.options, [](double seconds) { WaitSeconds(seconds); },
+                           [] { QCoreApplication::processEvents(); }, m.limits, TransferProgress(moved));
+    transfer.stopRequested = [this] { return m_stopRequested; };
+    t.step(108, [&] { bound = m.window.itemCount(); });
     QSet<QString> converted;
     for (int item = 1; item <= bound && !m_stopRequested; ++item) {
         // A position that is gone (the list was edited meanwhile) is skipped,
@@ -118,11 +156,14 @@ void ConversionRun::convertItems(Trap &t, Tally &tally)
         if (converted.contains(key))
             continue;
         converted.insert(key);
+        // The bar fills the file's share as the file goes on.
         t.step(112, [&] {
             const int count = m.window.itemCount();
             if (count == 0)
                 throw Failure(QStringLiteral("Division by zero"));
-            m.window.setProgressValue(double(item) / count * 100);
+            fileShare = 100.0 / count;
+            fileStart = (item - 1) * fileShare;
+            m.window.setProgressValue(fileStart);
         });
         t.step(114, [&] {
             m.window.setProgressText(QStringLiteral("Processing: ") + GetFileNamePart(sourcePath));
@@ -141,6 +182,8 @@ void ConversionRun::convertItems(Trap &t, Tally &tally)
             ++tally.counts.filesWithFailures;
         if (fileDone)
             fileDone(sourcePath, transfer.documentsStored() - before);
+        if (!m_stopRequested)
+            m_inWork.clear();
     }
     tally.counts.sheetsSkipped = transfer.sheetsSkipped();
 }

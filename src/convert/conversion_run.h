@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/conversion_options.h"
+#include "proof/sheet_blocks.h"
 #include "platform/pointer.h"
 #include "platform/prompts.h"
 #include "platform/trap.h"
@@ -38,14 +39,16 @@ public:
         Prompts &prompts;
         ErrorReporter &errors;
         OfficeProcess &office;
+        PasteLimits limits = {}; // how much one paste carries; tests make it small
     };
     explicit ConversionRun(Parts parts) : m(parts) {}
 
     void PushButton2_Click();
     bool isConverting() const { return IsConverting; }
-    // The run ends after the sheet in work: that file is closed, the
-    // documents stored so far stay, and no further file is begun.
-    void stopAfterCurrentSheet() { m_stopRequested = true; }
+    // The run ends at once: the office is ended, which cuts a call under
+    // way (the next run starts a fresh one), the sheet in work stores no
+    // document, the documents stored so far stay, and no further file is begun.
+    void stopNow();
 
     // Called after each file with its path and the documents it gave.
     std::function<void(const QString &path, int documents)> fileDone;
@@ -58,7 +61,8 @@ public:
         int documents = 0;
         int sheetsSkipped = 0;
     };
-    static QString closingMessage(bool stopped, const Counts &counts);
+    // `cutIn`: where a stop cut the run ("sheet "S" of "/path/book.ods""), empty when it cut no file.
+    static QString closingMessage(bool stopped, const Counts &counts, const QString &cutIn = {});
 
 private:
     class Tally;
@@ -70,6 +74,7 @@ private:
     Parts m;
     bool IsConverting = false;
     bool m_stopRequested = false;
+    QString m_inWork; // the file, and the sheet, that a stop now would cut; empty between files
 };
 
 } // namespace tablornis

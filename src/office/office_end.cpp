@@ -63,4 +63,10 @@ void OfficeProcess::close()
     endInOrder();
 }
 
+void OfficeProcess::cut()
+{
+    m_closed = true;
+    end();
+}
+
 } // namespace tablornis

@@ -45,6 +45,11 @@ public:
     // flight on another thread cannot bring one back: the work is over. An
     // office still being started (its profile made, say) is given up at once.
     void close();
+    // Ends the office at once, as end() does, and starts none again until
+    // reopen(): a stop that cannot wait for the call under way.
+    void cut();
+    // After close() or cut(): an office may be started again.
+    void reopen() { m_closed = false; }
     bool isRunning();
     // The process group of the office, 0 when none runs.
     pid_t processGroup();

@@ -140,6 +140,7 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
     // At the paragraph below the document's last table, while that table is
     // the last: what follows it is walked instead of the whole document.
     Reference<css::text::XParagraphCursor> belowLastTable;
+    qint64 cellsPasted = 0;
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         if (i > 0 && !step(150, [&] { copy(m_blocks[i]); }))
             return false;
@@ -154,6 +155,9 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
                     catchUp(model);
             }))
             return false;
+        const SheetBlock &block = m_blocks[i];
+        cellsPasted += qint64(block.lastRow - block.firstRow + 1) * (block.lastColumn - block.firstColumn + 1);
+        m_progress.cellsPasted(cellsPasted);
         // A joined table is made while it is the last thing in the document:
         // the office lays out again everything below a join.
         const bool lastOfTable = i + 1 == m_blocks.size() || tableOf[i + 1] != tableOf[i];

@@ -2,6 +2,7 @@
 
 #include "paste/paste_target.h"
 #include "proof/sheet_blocks.h"
+#include "paste/transfer_progress.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -30,7 +31,11 @@ public:
     // Selects a block of the sheet and copies it.
     using CopyBlock = std::function<void(const SheetBlock &block)>;
 
-    BlockPaste(OfficeConnection &connection, PasteLimits limits) : m_connection(connection), m_limits(limits) {}
+    // `progress` is told the cells pasted after each block.
+    BlockPaste(OfficeConnection &connection, PasteLimits limits, TransferProgress &progress)
+        : m_connection(connection), m_limits(limits), m_progress(progress)
+    {
+    }
 
     // Throws a description when the area A1 to (endColumn, endRow) is larger
     // than a sheet may be.
@@ -59,6 +64,7 @@ private:
 
     OfficeConnection &m_connection;
     const PasteLimits m_limits;
+    TransferProgress &m_progress;
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet; // the sheet in work, shown where it is copied
     std::vector<SheetBlock> m_blocks; // of the sheet in work, in the order they are pasted
     std::vector<rtl::OUString> m_pictures;

@@ -41,6 +41,7 @@ void SheetTransfer::storeDocument(Trap &t)
     t.step(192, [&] { m_args.SaveArgs.getArray()[1] = MakePropertyValue("FilterName", css::uno::Any(rtl::OUString("writer8"))); });
     if (officeLost())
         return;
+    m_progress.stepBegun(FileProgress::Step::Storing);
     t.step(194, [&] {
         const QString target = QUrl(m_outputUrl).toLocalFile();
         // A document of an earlier run is replaced; one of this run is not.
@@ -59,6 +60,9 @@ void SheetTransfer::storeDocument(Trap &t)
         css::uno::Any result;
         inOffice(194, [&] { result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs); });
         // A save that did not happen must not pass for one that did.
+        // Asked to stop while it was stored: the sheet was cut, and keeps no document.
+        if (stopped())
+            throw Failure(subject() + QStringLiteral(": not stored, since the conversion was stopped."));
         if (dispatchFailed(result) || !QFileInfo::exists(part.path()) || !part.moveIntoPlace())
             throw Failure(subject() + QStringLiteral(": ") + unstoredReport(target));
         unclaim.dismiss();

@@ -54,6 +54,7 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         return;
     if (format == htmlFormat)
         officeStep(t, line, [&] { restoreMarkedSpace(m_writer); });
+    m_progress.stepBegun(FileProgress::Step::Proving);
     officeStep(t, line, [&] {
         const PasteProof proof(m_copyController->getModel(), m_copySheet, m_writer, m_blockPaste.blocks());
         if (format == metafileFormat)

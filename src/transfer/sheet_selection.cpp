@@ -106,6 +106,8 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         m_blockPaste.boundSize(m_endRow, m_endColumn);
         m_range = required(m_sheet, "there is no sheet.")->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
     });
+    if (!skipping())
+        m_progress.sheetBegun(sheetIndex, m_currentSheet, (qint64(m_endRow) + 1) * (qint64(m_endColumn) + 1));
     // A copy without the sheet's own cells selected would carry whatever was
     // selected before: such a sheet is given up here.
     bool selected = false;

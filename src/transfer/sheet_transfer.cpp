@@ -16,7 +16,7 @@ QString safeSheetName(const QString &sheetName)
 }
 
 SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield,
-                             PasteLimits limits)
+                             PasteLimits limits, TransferProgress progress)
     : m_office(office)
     , m_watchdog(
           OfficeDeadline::fromEnvironment(),
@@ -29,7 +29,8 @@ SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options
     , m_options(options)
     , m_pause(std::move(pause))
     , m_yield(std::move(yield))
-    , m_blockPaste(m_connection, limits)
+    , m_progress(std::move(progress))
+    , m_blockPaste(m_connection, limits, m_progress)
 {
 }
 
@@ -46,6 +47,11 @@ void SheetTransfer::inOffice(int line, const std::function<void()> &call, Office
         m_officeLost = true;
         return Failure(subject() + QStringLiteral(": ") + what + lossConsequence(!m_currentSheet.isEmpty(), line));
     };
+    // A stop that ended the office: no call may wait on it.
+    if (stopped() && !m_office.isRunning()) {
+        m_officeLost = true;
+        throw Failure(subject() + QStringLiteral(": the conversion was stopped."));
+    }
     try {
         const OfficeProcess::CallUnderWay underWay(m_office);
         m_watchdog.run(call, bound);
@@ -99,14 +105,16 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
     m_officeLost = false;
     m_fileFailed = false;
     m_sheetFailed = false;
+    m_progress.fileBegun();
     openSource(t);
 
     // Without a sheet count there is nothing to loop over: the file goes on to its closing steps.
     int lastSheetIndex = -1;
     fileStep(t, 132, [&] { lastSheetIndex = sheetsOf(m_source)->getCount() - 1; });
+    m_progress.sheetsCounted(lastSheetIndex + 1);
     for (int sheetIndex = 0; sheetIndex <= lastSheetIndex; ++sheetIndex) {
         m_yield(); // input held back during the last sheet arrives here
-        if (stopBeforeNextSheet && stopBeforeNextSheet())
+        if (stopped())
             break;
         if (officeLost()) {
             // The office was replaced under the previous sheet: the file is
@@ -122,6 +130,7 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
         const int skippedBefore = m_sheetsSkipped;
         convertSheet(t, sheetIndex);
         closeScratch();
+        m_progress.sheetEnded();
         if (sheetEnded)
             sheetEnded({m_currentSheet, m_documentsStored > storedBefore ? m_outputPath : QString(),
                         m_sheetsSkipped > skippedBefore});
@@ -131,6 +140,7 @@ void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
 
     t.step(202, [&] { m_yield(); });
     t.step(204, [&] { m_yield(); });
+    m_progress.stepBegun(FileProgress::Step::Closing);
     closeStep(t, 206, m_source);
     t.step(208, [&] { m_source.clear(); });
 }

@@ -4,6 +4,7 @@
 #include "transfer/conversion_options.h"
 #include "transfer/run_outputs.h"
 #include "transfer/sheet_end.h"
+#include "paste/transfer_progress.h"
 #include "office/office_connection.h"
 #include "office/property_values.h"
 #include "office/office_watchdog.h"
@@ -42,7 +43,9 @@ public:
     using Yield = std::function<void()>;
 
     // `limits` tells how much one paste carries; tests make it small.
-    SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield, PasteLimits limits = {});
+    // `progress` is told how far each file has come.
+    SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield, PasteLimits limits = {},
+                  TransferProgress progress = TransferProgress());
 
     // Steps 120 to 208 for one source file, each reported through the trap.
     void convertFile(Trap &trap, const QString &sourcePath);
@@ -53,9 +56,11 @@ public:
     // The documents of a run that several transfers share (the jobs of a batch).
     void shareOutputs(std::shared_ptr<RunOutputs> outputs) { m_outputs = std::move(outputs); }
 
-    // Asked before each sheet, after a yield: true ends the file there, and
-    // it is closed as after its last sheet.
-    std::function<bool()> stopBeforeNextSheet;
+    // Asked before each sheet, after a yield, and before a document is put in
+    // place: true ends the file there, and it is closed as after its last
+    // sheet; the sheet in work stores nothing. (A stop that cannot wait for
+    // the sheet ends the office as well, which cuts the call under way.)
+    std::function<bool()> stopRequested;
     // Told after each sheet how it ended.
     std::function<void(const SheetEnd &)> sheetEnded;
 
@@ -87,6 +92,7 @@ private:
     // Closes a document that is open, whatever failed before.
     void closeStep(Trap &trap, int line, const css::uno::Reference<css::lang::XComponent> &document);
     bool officeLost() const { return m_officeLost; }
+    bool stopped() const { return stopRequested && stopRequested(); }
     // A failure that the steps to come depend on was reported.
     bool skipping() const { return m_officeLost || m_fileFailed || m_sheetFailed; }
     // Why the documents of this file cannot be stored, or empty.
@@ -106,6 +112,7 @@ private:
     const OptionsSource &m_options;
     Pause m_pause;
     Yield m_yield;
+    TransferProgress m_progress;
 
     QString m_sourcePath;
     QString m_currentSheet; // the name of the sheet in work, empty between sheets

@@ -60,7 +60,7 @@ Form1::Form1(const Form1Services &services, QWidget *parent)
                       240, 1410, 3615, 255)),
       m_listActions(*ListView1, m_windowServices),
       m_run({*this, *this, *this, services.prompts, services.errors, services.office}),
-      m_runControls(*this, {PushButton2, PushButton8}, services.prompts, [this] { m_run.stopAfterCurrentSheet(); })
+      m_runControls(*this, {PushButton2, PushButton8}, services.prompts, [this] { m_run.stopNow(); })
 {
     setDesignProperties();
     connectHandlers();

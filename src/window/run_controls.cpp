@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -33,8 +34,15 @@ void RunControls::show(bool running)
             control->setEnabled(false);
         }
         qApp->installEventFilter(this);
+        m_escape.emplace([this](QObject *receiver, QEvent *event) {
+            return receiver == static_cast<QObject *>(m_window.windowHandle())
+                && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+                    || event->type() == QEvent::ShortcutOverride)
+                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        });
         return;
     }
+    m_escape.reset();
     qApp->removeEventFilter(this);
     for (std::size_t i = 0; i < m_ignoringInput.size(); ++i)
         m_ignoringInput[i]->setEnabled(m_wereEnabled[i]);
@@ -57,7 +65,7 @@ void RunControls::askToStop()
 {
     m_asking = true;
     const Answer answer =
-        m_prompts.message(QStringLiteral("Stop converting after the current sheet?"), AppTitle(), Buttons::YesNo, Icon::None);
+        m_prompts.message(QStringLiteral("Stop converting now?"), AppTitle(), Buttons::YesNo, Icon::None);
     m_asking = false;
     if (answer == Answer::Yes && m_running) {
         m_stopping = true;

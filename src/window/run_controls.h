@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/held_input.h"
 #include "platform/prompts.h"
 
 #include <QObject>
@@ -7,14 +8,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tablornis {
 
 // The window while a conversion runs: the controls that would ignore input
-// look disabled, and Escape asks whether to stop after the current sheet.
-// Input held back during a call into the office reaches here when the run
-// next yields.
+// look disabled, and Escape asks whether to stop now. Escape is never held
+// back during a call into the office: the question comes at once, and a stop
+// cuts the call.
 class RunControls : public QObject {
 public:
     RunControls(QWidget &window, std::vector<QWidget *> ignoringInput, Prompts &prompts, std::function<void()> stop);
@@ -34,6 +36,7 @@ private:
     QPointer<QWidget> m_focusBefore; // a control that had the focus when it was disabled
     Prompts &m_prompts;
     std::function<void()> m_stop;
+    std::optional<UrgentInput> m_escape; // while running
     bool m_running = false;
     bool m_asking = false;
     bool m_stopping = false;

@@ -112,6 +112,34 @@ TEST(ConvertReportTest, TheBarFitsTheTerminalAndFollowsItsWidth)
     EXPECT_TRUE(lastDrawing().startsWith(QStringLiteral("[#######-----------------------] 1/4"))) << qPrintable(lastDrawing());
 }
 
+TEST(ConvertReportTest, OnceAFileIsInWorkTheBarCountsItsCellsAndNamesTheStepAndTheSummaryTheCutSheet)
+{
+    ReportText out(true);
+    out.report.setColumns([] { return 120; });
+    out.report.setTotal(1);
+    const auto lastDrawing = [&] { return out.text().split(QStringLiteral("\r\033[K")).last(); };
+    FileProgress progress;
+    progress.step = FileProgress::Step::Pasting;
+    progress.sheets = 1;
+    progress.sheetName = QStringLiteral("S");
+    progress.sheetCells = progress.fileCells = 1000000;
+    progress.cellsDone = progress.fileCellsDone = 420000;
+    out.elapsedMs = 42000;
+    out.report.fileMoved(QStringLiteral("big.ods"), progress);
+    EXPECT_EQ(lastDrawing(), QStringLiteral("[############------------------] 0/1 files, 420,000/1,000,000 cells, "
+                                            "0 documents, 0:58 left"));
+    progress.step = FileProgress::Step::Storing;
+    progress.cellsDone = progress.fileCellsDone = 1000000;
+    out.report.fileMoved(QStringLiteral("big.ods"), progress);
+    EXPECT_EQ(lastDrawing(), QStringLiteral("[##############################] 0/1 files, 1,000,000/1,000,000 cells, "
+                                            "storing, 0 documents, 0:00 left"));
+    out.report.fileDone(outcome("big.ods", 0, {}, true));
+    out.report.finish(true);
+    EXPECT_TRUE(out.text().endsWith(QStringLiteral("Stopped after 42.0 s: 0 documents, 0 files done, 1 cut, 0 not started, "
+                                                   "0 failed; stopped in sheet \"S\" of \"big.ods\"\n")))
+        << qPrintable(out.text());
+}
+
 TEST(ConvertReportTest, AWorkbookWithoutContentSaysSoAndIsNoFailure)
 {
     ReportText out(true);

@@ -1,90 +1,11 @@
-#include "convert/conversion_run.h"
-#include "support/collecting_reporter.h"
-#include "support/office_fixture.h"
-#include "support/scripted_prompts.h"
-#include "support/workbooks.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "convert/conversion_run_fixture.h"
 
 #include <algorithm>
-#include <functional>
-
-#include <gtest/gtest.h>
 
 using namespace tablornis;
 using namespace tablornis::testing;
 
 namespace {
-
-// The parts of the main window the run works with, kept in plain members.
-class TestWindow : public RunWindow, public OptionsSource, public PointerState {
-public:
-    QStringList items;
-    ConversionOptions current;
-    double progress = -1;
-    QString progressText = QStringLiteral("Progress Bar");
-    Pointer shown = Pointer::Default;
-    std::function<void()> onProgressText; // runs while the run is under way
-    std::vector<bool> runningShown;
-
-    int itemCount() const override { return static_cast<int>(items.size()); }
-    QString itemText(int position) const override
-    {
-        if (position < 1 || position > items.size())
-            throw Failure(QStringLiteral("Index out of bounds"));
-        return items[position - 1];
-    }
-    void setProgressValue(double value) override { progress = value; }
-    void setProgressText(const QString &text) override
-    {
-        progressText = text;
-        if (onProgressText)
-            onProgressText();
-    }
-    void showRunning(bool running) override { runningShown.push_back(running); }
-    ConversionOptions options() const override { return current; }
-    Pointer pointer() const override { return shown; }
-    void setPointer(Pointer pointer) override { shown = pointer; }
-};
-
-class ConversionRunTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath(QStringLiteral("out")));
-        window.current.text1 = dir.filePath(QStringLiteral("out"));
-    }
-
-    QString goodWorkbook(const QString &name)
-    {
-        writeWorkbook(sharedOfficeContext(), dir.filePath(name),
-                      {{QStringLiteral("S"), {{QStringLiteral("C3"), QStringLiteral("x")}}}});
-        return dir.filePath(name);
-    }
-
-    QStringList outputs(const QString &folder = QStringLiteral("out")) const
-    {
-        return QDir(dir.filePath(folder)).entryList({QStringLiteral("*.odt")}, QDir::Files, QDir::Name);
-    }
-
-    void expectIdleAfterwards(const QStringList &items)
-    {
-        EXPECT_EQ(window.progress, 0);
-        EXPECT_EQ(window.progressText, QStringLiteral("Progress Bar"));
-        EXPECT_EQ(window.shown, Pointer::Default);
-        EXPECT_EQ(window.items, items);
-        EXPECT_FALSE(run.isConverting());
-    }
-
-    QTemporaryDir dir;
-    TestWindow window;
-    ScriptedPrompts prompts;
-    CollectingReporter reporter;
-    ConversionRun run{{window, window, window, prompts, reporter, sharedOffice()}};
-};
 
 TEST_F(ConversionRunTest, RefusesAnEmptyListOrAMissingOutputFolderWithItsMessage)
 {
@@ -136,8 +57,16 @@ TEST_F(ConversionRunTest, AFileThatCannotBeLoadedIsReportedAndTheNextOneConverts
         EXPECT_EQ(report.location, QStringLiteral("Quenlora2021/08/31.Form1.PushButton2_Click"));
     EXPECT_EQ(outputs(), QStringList{"good_S.odt"});
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 2 files.\r\n1 file had failures.")});
+    // The file that cannot be opened never comes beyond its opening.
     EXPECT_EQ(progressTexts,
-              (std::vector<QString>{"Processing: missing.ods", "Processing: good.ods", "Progress Bar"}));
+              (std::vector<QString>{"Processing: missing.ods", "Processing: missing.ods, opening the file",
+                                    "Processing: missing.ods, closing the file", "Processing: good.ods",
+                                    "Processing: good.ods, opening the file",
+                                    "Processing: good.ods, sheet \"S\": 0 of 9 cells",
+                                    "Processing: good.ods, sheet \"S\": 9 of 9 cells",
+                                    "Processing: good.ods, sheet \"S\": checking the cells",
+                                    "Processing: good.ods, sheet \"S\": storing the document",
+                                    "Processing: good.ods", "Processing: good.ods, closing the file", "Progress Bar"}));
     expectIdleAfterwards({dir.filePath(QStringLiteral("missing.ods")), good});
 }
 
@@ -184,7 +113,7 @@ TEST_F(ConversionRunTest, ASecondClickDuringARunDoesNothingAndChangesWhileItYiel
     window.items = {first, second};
     int nestedClicks = 0;
     window.onProgressText = [&] {
-        if (window.progressText != QStringLiteral("Processing: first.ods"))
+        if (nestedClicks > 0 || window.progressText != QStringLiteral("Processing: first.ods"))
             return;
         ++nestedClicks;
         run.PushButton2_Click(); // ignored: a run is under way

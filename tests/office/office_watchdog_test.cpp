@@ -1,7 +1,9 @@
 #include "platform/failure.h"
+#include "platform/held_input.h"
 #include "office/office_watchdog.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTest>
@@ -55,6 +57,49 @@ TEST(OfficeWatchdog, KeepsTheEventLoopGoingButHoldsUserInputUntilTheCallReturns)
     QWindowSystemInterface::flushWindowSystemEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(widget.presses, 1); // the click was real, and comes once the step is over
+}
+
+class KeyRecorder : public QWidget {
+public:
+    std::vector<int> keys;
+    std::promise<void> escape;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        keys.push_back(event->key());
+        if (event->key() == Qt::Key_Escape)
+            escape.set_value();
+    }
+};
+
+// How a stop is asked for in the middle of a long call: the urgent key
+// overtakes the input held before it.
+TEST(OfficeWatchdog, UrgentInputReachesTheWindowWhileACallIsPendingAndTheRestWaits)
+{
+    KeyRecorder widget;
+    widget.resize(50, 50);
+    widget.show();
+    widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+    widget.setFocus();
+    const UrgentInput escape([](QObject *, QEvent *event) {
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    });
+    for (const int key : {Qt::Key_A, Qt::Key_Escape})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            widget.windowHandle(), QEvent::KeyPress, key, Qt::NoModifier);
+
+    std::vector<int> keysSeenByTheCall;
+    OfficeWatchdog watchdog(OfficeDeadline(10s), [] {});
+    watchdog.run([&] {
+        ASSERT_EQ(widget.escape.get_future().wait_for(5s), std::future_status::ready);
+        keysSeenByTheCall = widget.keys;
+    });
+    EXPECT_EQ(keysSeenByTheCall, std::vector<int>{Qt::Key_Escape});
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_A}));
 }
 
 TEST(OfficeWatchdog, ObeysACloseRequestWhileACallIsPending)

@@ -197,7 +197,7 @@ TEST_F(SheetTransferTest, AStopBeforeTheNextSheetEndsTheFileAfterTheSheetInWorkA
     const QString book = workbook(QStringLiteral("book.ods"),
                                   {sheet("A", {{"C3", "a"}}), sheet("B", {{"C3", "b"}}), sheet("C", {{"C3", "c"}})});
     SheetTransfer transfer(sharedOffice(), options, [](double) {}, [] {});
-    transfer.stopBeforeNextSheet = [&] { return transfer.documentsStored() == 2; };
+    transfer.stopRequested = [&] { return transfer.documentsStored() == 2; };
     Trap trap(reporter, QStringLiteral("test"));
     transfer.convertFile(trap, book);
     EXPECT_TRUE(reporter.reports.empty());

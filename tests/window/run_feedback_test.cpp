@@ -69,9 +69,10 @@ TEST_F(RunFeedbackTest, DuringARunTheControlsThatIgnoreInputLookDisabledAndComeB
     EXPECT_EQ(documents(data.path()), QStringList{"book_S.odt"});
 }
 
-// Escape comes the way a key comes from the display: to the window, held
-// while the office works, and handed to the run when it next yields.
-TEST_F(RunFeedbackTest, EscapeAsksAndYesStopsAfterTheCurrentSheetKeepingTheDocumentsSoFar)
+// Escape comes the way a key comes from the display: to the window, while
+// the office works on a call; it is not held back, the question comes at
+// once, and Yes ends the office there and then.
+TEST_F(RunFeedbackTest, EscapeAsksAndYesStopsNowKeepingTheDocumentsSoFarAndNamingTheCutSheet)
 {
     const QString book = workbookOf(QStringLiteral("book.ods"),
                                     {sheetWith(QStringLiteral("S1"), "C3"), sheetWith(QStringLiteral("S2"), "C3"),
@@ -93,9 +94,12 @@ TEST_F(RunFeedbackTest, EscapeAsksAndYesStopsAfterTheCurrentSheetKeepingTheDocum
         QWindowSystemInterface::handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     });
     qsizetype storedWhenAsked = -1;
+    QString barWhenAsked;
     prompts.onMessage = [&](const ShownPrompt &shown) {
-        if (shown.text == QLatin1String("Stop converting after the current sheet?"))
-            storedWhenAsked = documents(out).size();
+        if (shown.text != QLatin1String("Stop converting now?"))
+            return;
+        storedWhenAsked = documents(out).size();
+        barWhenAsked = window->ProgressBar1->text();
     };
     prompts.answer(Answer::Yes);
 
@@ -103,18 +107,20 @@ TEST_F(RunFeedbackTest, EscapeAsksAndYesStopsAfterTheCurrentSheetKeepingTheDocum
 
     ASSERT_TRUE(pressed);
     ASSERT_GE(storedWhenAsked, 1);
+    // The sheet in work when the answer came stores nothing, and no other follows.
     const QStringList stored = documents(out);
-    // The sheet in work when the question came is finished, and no other.
-    EXPECT_GE(stored.size(), storedWhenAsked);
-    EXPECT_LE(stored.size(), storedWhenAsked + 1);
-    EXPECT_LT(stored.size(), 4);
-    EXPECT_EQ(stored, (QStringList{"book_S1.odt", "book_S2.odt", "book_S3.odt"}.mid(0, stored.size())));
+    EXPECT_EQ(stored, (QStringList{"book_S1.odt", "book_S2.odt", "book_S3.odt"}.mid(0, storedWhenAsked)));
+    EXPECT_FALSE(sharedOffice().isRunning());
+    // The closing message names what the bar showed in work.
+    static const QRegularExpression sheetShown(QStringLiteral("^Processing: book.ods, sheet \"(S\\d)\""));
+    const QString cutSheet = sheetShown.match(barWhenAsked).captured(1);
+    const QString cutIn = cutSheet.isEmpty() ? QStringLiteral("\"%1\"").arg(book)
+                                             : QStringLiteral("sheet \"%1\" of \"%2\"").arg(cutSheet, book);
     ASSERT_EQ(prompts.messages().size(), 2);
-    EXPECT_EQ(prompts.messages().front(), QStringLiteral("Stop converting after the current sheet?"));
-    EXPECT_EQ(prompts.messages().back(), QStringLiteral("Stopped.\r\n\r\n%1 written from 1 file.\r\nNo file had failures.")
-                                             .arg(stored.size() == 1 ? QStringLiteral("1 document")
-                                                                     : QStringLiteral("%1 documents").arg(stored.size())));
-    EXPECT_EQ(openDocumentCount(sharedOfficeContext()), 0); // the source was closed
+    EXPECT_EQ(prompts.messages().front(), QStringLiteral("Stop converting now?"));
+    EXPECT_EQ(prompts.messages().back(), QStringLiteral("Stopped in %1.\r\n\r\n%2 written from 1 file.\r\nNo file had failures.")
+                                             .arg(cutIn, stored.size() == 1 ? QStringLiteral("1 document")
+                                                                            : QStringLiteral("%1 documents").arg(stored.size())));
     expectIdle({book, next});
 }
 
@@ -127,7 +133,7 @@ TEST_F(RunFeedbackTest, AnsweringNoGoesOnToTheEnd)
     QTimer::singleShot(0, window.get(), [&] { QTest::keyClick(window->ListView1, Qt::Key_Escape); });
     prompts.answer(Answer::No);
     clickStart();
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("Stop converting after the current sheet?"),
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("Stop converting now?"),
                                                QStringLiteral("Done.\r\n\r\n2 documents written from 1 file.\r\nNo file had failures.")}));
     EXPECT_EQ(documents(data.path()), (QStringList{"book_S1.odt", "book_S2.odt"}));
 }
