@@ -11,6 +11,10 @@
 
 #include <cppuhelper/implbase1.hxx>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace tablornis {
 
 using css::uno::Reference;
@@ -71,23 +75,38 @@ void rewriteClipboard(const Reference<css::uno::XComponentContext> &context, int
 } // namespace
 
 void copyAsShown(const Reference<css::uno::XComponentContext> &context, int format,
-                 const Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block)
+                 const Reference<css::uno::XInterface> &workbook, const Reference<css::sheet::XSpreadsheet> &sheet,
+                 const SheetBlock &block)
 {
     if (format == htmlFormat) {
-        rewriteClipboard(context, format, htmlAsShown);
+        // The texts of the cells the HTML holds, in its order.
+        const ShownBlock shown = shownBlock(workbook, sheet, block, true);
+        std::vector<QString> texts;
+        texts.reserve(shown.texts.size());
+        for (std::size_t row = 0; row < shown.rows.size(); ++row)
+            for (std::size_t column = 0; column < shown.columns.size(); ++column)
+                if (!shown.covered(shown.rows[row], shown.columns[column]))
+                    texts.push_back(shown.text(row, column));
+        rewriteClipboard(context, format, [&](const QByteArray &html) { return htmlAsShown(html, texts); });
         return;
     }
-    const ShownBlock shown = shownBlock({}, sheet, block, false);
+    const ShownBlock shown = shownBlock(workbook, sheet, block, true);
     const bool whole = shown.merged.empty()
         && shown.rows.size() == static_cast<std::size_t>(block.lastRow - block.firstRow + 1)
         && shown.columns.size() == static_cast<std::size_t>(block.lastColumn - block.firstColumn + 1);
-    if (whole)
+    static const QRegularExpression tabBeforeBreak(QStringLiteral("\t\n"));
+    if (whole && std::none_of(shown.texts.begin(), shown.texts.end(), [](const QString &text) { return text.contains(tabBeforeBreak); }))
         return;
-    rewriteClipboard(context, format, [&](const QByteArray &rtf) {
-        return rtfAsShown(rtf, [&](std::size_t row, std::size_t column) {
-            return row < shown.rows.size() && shown.covered(shown.rows[row], block.firstColumn + static_cast<qint32>(column));
-        });
-    });
+    const auto covered = [&](std::size_t row, std::size_t column) {
+        return row < shown.rows.size() && shown.covered(shown.rows[row], block.firstColumn + static_cast<qint32>(column));
+    };
+    const auto text = [&](std::size_t row, std::size_t column) {
+        const auto at = std::lower_bound(shown.columns.begin(), shown.columns.end(), block.firstColumn + qint32(column));
+        if (row >= shown.rows.size() || at == shown.columns.end() || *at != block.firstColumn + qint32(column))
+            return QString();
+        return shown.text(row, std::size_t(at - shown.columns.begin()));
+    };
+    rewriteClipboard(context, format, [&](const QByteArray &rtf) { return rtfAsShown(rtf, covered, text); });
 }
 
 void forgetCopy(const Reference<css::uno::XComponentContext> &context)
