@@ -11,10 +11,6 @@
 
 #include <cppuhelper/implbase1.hxx>
 
-#include <QRegularExpression>
-
-#include <algorithm>
-
 namespace tablornis {
 
 using css::uno::Reference;
@@ -90,23 +86,17 @@ void copyAsShown(const Reference<css::uno::XComponentContext> &context, int form
         rewriteClipboard(context, format, [&](const QByteArray &html) { return htmlAsShown(html, texts); });
         return;
     }
-    const ShownBlock shown = shownBlock(workbook, sheet, block, true);
+    const ShownBlock shown = shownBlock({}, sheet, block, false);
     const bool whole = shown.merged.empty()
         && shown.rows.size() == static_cast<std::size_t>(block.lastRow - block.firstRow + 1)
         && shown.columns.size() == static_cast<std::size_t>(block.lastColumn - block.firstColumn + 1);
-    static const QRegularExpression tabBeforeBreak(QStringLiteral("\t\n"));
-    if (whole && std::none_of(shown.texts.begin(), shown.texts.end(), [](const QString &text) { return text.contains(tabBeforeBreak); }))
+    if (whole)
         return;
-    const auto covered = [&](std::size_t row, std::size_t column) {
-        return row < shown.rows.size() && shown.covered(shown.rows[row], block.firstColumn + static_cast<qint32>(column));
-    };
-    const auto text = [&](std::size_t row, std::size_t column) {
-        const auto at = std::lower_bound(shown.columns.begin(), shown.columns.end(), block.firstColumn + qint32(column));
-        if (row >= shown.rows.size() || at == shown.columns.end() || *at != block.firstColumn + qint32(column))
-            return QString();
-        return shown.text(row, std::size_t(at - shown.columns.begin()));
-    };
-    rewriteClipboard(context, format, [&](const QByteArray &rtf) { return rtfAsShown(rtf, covered, text); });
+    rewriteClipboard(context, format, [&](const QByteArray &rtf) {
+        return rtfAsShown(rtf, [&](std::size_t row, std::size_t column) {
+            return row < shown.rows.size() && shown.covered(shown.rows[row], block.firstColumn + static_cast<qint32>(column));
+        });
+    });
 }
 
 void forgetCopy(const Reference<css::uno::XComponentContext> &context)

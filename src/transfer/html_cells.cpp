@@ -5,7 +5,6 @@
 
 #include <com/sun/star/util/XReplaceable.hpp>
 
-#include <QStringList>
 
 namespace tablornis {
 
@@ -135,31 +134,6 @@ QByteArray markedBody(const QByteArray &body, const QByteArray &space, const QBy
     return result;
 }
 
-// The body with the white space that the text has before each line break,
-// where the body has as many line breaks; the office writes spaces there but
-// leaves out tabs.
-QByteArray withBreakSpace(QByteArray body, const QString &text)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    std::vector<qsizetype> breaks;
-    for (qsizetype at = 0; (at = body.indexOf(lineBreak, at)) >= 0; at += lineBreak.size())
-        breaks.push_back(at);
-    if (breaks.size() + 1 != std::size_t(lines.size()))
-        return body;
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    for (std::size_t k = breaks.size(); k-- > 0;) {
-        const QString &line = lines[qsizetype(k)];
-        qsizetype textEnd = line.size();
-        while (textEnd > 0 && blank(line[textEnd - 1]))
-            --textEnd;
-        qsizetype start = breaks[k];
-        while (start > 0 && (body[start - 1] == ' ' || body[start - 1] == '\t'))
-            --start;
-        body.replace(start, breaks[k] - start, line.mid(textEnd).toUtf8());
-    }
-    return body;
-}
-
 // How many cells the HTML holds.
 std::size_t cellCount(const QByteArray &html)
 {
@@ -190,12 +164,12 @@ QByteArray htmlAsShown(const QByteArray &html, const std::vector<QString> &shown
             break;
         result += html.mid(at, start - at);
         result += withoutValue(html.mid(start, open + 1 - start));
-        QByteArray body = withoutNotes(html.mid(open + 1, close - open - 1));
+        // A tab in a text of several lines comes as the character 1, which
+        // the import takes as the start of what follows: a tag's '<' is lost.
+        QByteArray body = withoutNotes(html.mid(open + 1, close - open - 1)).replace('\x01', '\t');
         // The office writes an empty cell as a line break alone: only a text
         // that ends with one keeps it.
         const bool closingBreak = byCell && shownTexts[cell].endsWith(QLatin1Char('\n'));
-        if (byCell && shownTexts[cell].contains(QLatin1Char('\n')))
-            body = withBreakSpace(body, shownTexts[cell]);
         ++cell;
         result += marking ? markedBody(body, space, tab, closingBreak ? end : QByteArray()) : body;
         result += tableCellEnd;

@@ -27,10 +27,10 @@ constexpr char16_t tabMark = 0xE009;
 constexpr char16_t endMark = 0xE00A;
 
 // The cells' HTML without values, number formats and notes, with the white
-// space of texts that the import would lose carried as marks. The office
-// writes a text of several lines without the white space before each line
-// break: given `shownTexts`, the texts of the HTML's cells in their order
-// as the sheet shows them, that white space is put back.
+// space of texts that the import would lose carried as marks. Given
+// `shownTexts`, the texts of the HTML's cells in their order as the sheet
+// shows them, a text's closing line break is kept too (the office writes an
+// empty cell as a line break alone).
 QByteArray htmlAsShown(const QByteArray &html, const std::vector<QString> &shownTexts = {});
 
 // Turns the marks of `htmlAsShown` back into white space, in the whole text

@@ -1,7 +1,5 @@
 #include "transfer/rtf_cells.h"
 
-#include <QStringList>
-
 #include <cctype>
 #include <vector>
 
@@ -114,64 +112,9 @@ QByteArray slice(const QByteArray &text, const std::pair<qsizetype, qsizetype> &
     return text.mid(part.first, part.second - part.first);
 }
 
-// Whether a control word ends at `at` (its delimiting space not counted).
-bool controlWordEnds(const QByteArray &rtf, qsizetype at)
-{
-    qsizetype i = at;
-    while (i > 0 && std::isdigit(static_cast<unsigned char>(rtf[i - 1])))
-        --i;
-    if (i > 0 && rtf[i - 1] == '-')
-        --i;
-    const qsizetype letters = i;
-    while (i > 0 && std::isalpha(static_cast<unsigned char>(rtf[i - 1])))
-        --i;
-    if (i == letters || i == 0 || rtf[i - 1] != '\\')
-        return false;
-    qsizetype slashes = 0; // an escaped backslash is a character, not a control word's start
-    for (qsizetype j = i - 1; j >= 0 && rtf[j] == '\\'; --j)
-        ++slashes;
-    return slashes % 2 == 1;
-}
-
-// A cell's content with the white space that its text has before each line
-// break, where the content has as many: the office writes spaces there and
-// leaves out tabs.
-QByteArray withBreakSpace(QByteArray content, const QString &text)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const std::vector<ControlWord> words = controlWords(content);
-    std::vector<std::size_t> breaks;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (words[i].word == "line")
-            breaks.push_back(i);
-    if (breaks.size() + 1 != std::size_t(lines.size()))
-        return content;
-    for (std::size_t k = breaks.size(); k-- > 0;) {
-        const QString &line = lines[qsizetype(k)];
-        QByteArray space;
-        for (qsizetype at = line.size(); at > 0 && (line[at - 1] == QLatin1Char(' ') || line[at - 1] == QLatin1Char('\t')); --at)
-            space.prepend(line[at - 1] == QLatin1Char(' ') ? "\\'20" : "\\tab ");
-        // What white space stands before the line break: spaces and tabs.
-        const qsizetype end = words[breaks[k]].start;
-        qsizetype start = end;
-        for (std::size_t word = breaks[k];;) {
-            while (start > 0 && content[start - 1] == ' ' && !(word > 0 && words[word - 1].end == start))
-                --start;
-            if (word > 0 && words[word - 1].end == start && words[word - 1].word == "tab")
-                start = words[--word].start;
-            else
-                break;
-        }
-        if (start < end && content[start] == ' ' && controlWordEnds(content, start))
-            ++start; // the space that ends a control word
-        content.replace(start, end - start, space);
-    }
-    return content;
-}
-
 } // namespace
 
-QByteArray rtfAsShown(const QByteArray &rtf, const CellQuery &covered, const CellText &text)
+QByteArray rtfAsShown(const QByteArray &rtf, const std::function<bool(std::size_t row, std::size_t column)> &covered)
 {
     const std::vector<ControlWord> words = controlWords(rtf);
     QByteArray result;
@@ -212,9 +155,8 @@ QByteArray rtfAsShown(const QByteArray &rtf, const CellQuery &covered, const Cel
         result += rtf.mid(row.definitions.back().second, row.contentStart - row.definitions.back().second);
         for (std::size_t column = 0; column < row.contents.size(); ++column)
             if (shownColumn(column)) {
-                if (const QString shown = text(shownRow, column); !covered(shownRow, column))
-                    result += shown.contains(QLatin1Char('\n')) ? withBreakSpace(slice(rtf, row.contents[column]), shown)
-                                                                  : slice(rtf, row.contents[column]);
+                if (!covered(shownRow, column))
+                    result += slice(rtf, row.contents[column]);
                 result += slice(rtf, row.cellEnds[column]);
             }
         result += rtf.mid(row.cellEnds.back().second, copied - row.cellEnds.back().second);

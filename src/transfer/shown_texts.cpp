@@ -144,8 +144,8 @@ ShownBlock shownBlock(const Reference<css::uno::XInterface> &workbook, const Ref
         queried<css::chart2::data::XTextualDataSequence>(sequence, "the sheet's texts cannot be read.")->getTextualData();
     const std::size_t height = shown.rows.size();
     const std::size_t width = shown.columns.size();
-    // The chart data leave out the last row of a database range with a
-    // totals row (as charts elsewhere do) when the block ends there.
+    // Chart data of another count than the block's cells (told once of a
+    // real sheet, not seen here) are no reading: then every cell is read alone.
     const bool whole = static_cast<std::size_t>(columnWise.getLength()) == height * width;
     const auto values = whole
         ? queried<css::chart2::data::XNumericalDataSequence>(sequence, "the sheet's texts cannot be read.")->getNumericalData()

@@ -191,9 +191,7 @@ TEST(RtfAsShown, LeavesOutHiddenRowsAndColumnsAndEmptiesCoveredCells)
                                 "\\trowd\\trrh256\\clvertalb\\cellx1280\\clvertalb\\cellx2560\\pard\\plain\\intbl\n"
                                 "\\cell\\ql back\\\\cell\\cell\\row\n"
                                 "}";
-    EXPECT_EQ(rtfAsShown(rtf, [](std::size_t row, std::size_t column) { return row == 1 && column == 0; },
-                         [](std::size_t, std::size_t) { return QString(); }),
-              expected);
+    EXPECT_EQ(rtfAsShown(rtf, [](std::size_t row, std::size_t column) { return row == 1 && column == 0; }), expected);
 }
 
 TEST(HtmlAsShown, KeepsTextsAndDropsValuesNumberFormatsAndNotes)
