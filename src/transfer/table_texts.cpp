@@ -8,6 +8,8 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 
+#include <algorithm>
+
 namespace tablornis {
 
 using css::uno::Reference;
@@ -25,6 +27,8 @@ qint32 rowOfName(const QString &name)
     const qint32 row = name.mid(digits).toInt(&number);
     return number && digits > 0 ? row - 1 : -1;
 }
+
+constexpr std::size_t cellsPerCall = 500;
 
 QString cellText(const Reference<css::text::XTextTable> &table, const QString &name)
 {
@@ -104,12 +108,19 @@ std::vector<std::vector<QString>> tableTexts(const Reference<css::text::XTextTab
         while (run && end < byName.size() && byName[end].size() == byName[first].size() && plain(end))
             ++end;
         const auto length = static_cast<qint32>(byName[first].size());
-        if (!run || !readRun(table, qint32(first), qint32(end - first), length, rows))
-            for (std::size_t row = first; row < end; ++row) {
-                rows[row].clear();
-                for (const QString &name : byName[row])
-                    rows[row].push_back(cellText(table, name));
-            }
+        // The office makes an object for each cell it gives, and each one
+        // costs more the more it has made in the same call: a few hundred
+        // cells a call (100,000 cells in runs of 20,000: 23 s; of 500: 0.4 s).
+        const std::size_t chunk = std::max<std::size_t>(1, cellsPerCall / std::max<std::size_t>(1, std::size_t(length)));
+        for (std::size_t from = first; from < end; from += chunk) {
+            const std::size_t to = std::min(end, from + chunk);
+            if (!run || !readRun(table, qint32(from), qint32(to - from), length, rows))
+                for (std::size_t row = from; row < to; ++row) {
+                    rows[row].clear();
+                    for (const QString &name : byName[row])
+                        rows[row].push_back(cellText(table, name));
+                }
+        }
         first = end;
     }
     return rows;
