@@ -10,7 +10,6 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XLoadable.hpp>
-#include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
@@ -117,11 +116,6 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>())
             openScratchWithSheet();
         m_range = m_copySheet->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
-        // Formulas whose results a workbook brought along (from .xlsx) show
-        // otherwise once they are worked out again (a truth value as TRUE,
-        // not 1), which reading their texts in bulk does: worked out now, the
-        // copy and the proof see the same.
-        queried<css::sheet::XCalculatable>(m_copyController->getModel(), "the file is not open.")->calculateAll();
         m_blockPaste.plan(m_copyController->getModel(), m_copySheet, m_endRow, m_endColumn, chosenFormat());
         selectBlock(m_blockPaste.blocks().front());
         selected = true;

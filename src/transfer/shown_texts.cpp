@@ -102,16 +102,19 @@ bool ShownBlock::ownsCells(qint32 row) const
     });
 }
 
-std::vector<QString> ShownBlock::rowCells(std::size_t row, bool emptyBelow) const
+std::vector<QString> ShownBlock::rowCells(std::size_t row, bool rtfLayout) const
 {
     const qint32 sheetRow = rows[row];
     std::vector<QString> cells;
     for (std::size_t column = 0; column < columns.size(); ++column) {
         const qint32 sheetColumn = columns[column];
-        const bool below = emptyBelow && std::any_of(merged.begin(), merged.end(), [&](const CellRangeAddress &area) {
-            return area.StartRow < sheetRow && sheetRow <= area.EndRow && area.StartColumn == sheetColumn;
+        const bool empty = rtfLayout && std::any_of(merged.begin(), merged.end(), [&](const CellRangeAddress &area) {
+            const auto shown = std::lower_bound(columns.begin(), columns.end(), area.StartColumn);
+            const bool startShown = shown != columns.end() && *shown == sheetColumn;
+            return area.StartRow <= sheetRow && sheetRow <= area.EndRow && startShown
+                && (sheetRow > area.StartRow || sheetColumn > area.StartColumn);
         });
-        if (below || !covered(sheetRow, sheetColumn))
+        if (empty || !covered(sheetRow, sheetColumn))
             cells.push_back(text(row, column));
     }
     return cells;

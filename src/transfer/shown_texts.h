@@ -32,9 +32,10 @@ struct ShownBlock {
     bool ownsCells(qint32 row) const;
     // The cells a text table's row holds for a shown row, left to right: a
     // merged area is one cell in its first row and column. The HTML import
-    // makes no cell below it, the RTF import an empty one in its first
-    // column (`emptyBelow`).
-    std::vector<QString> rowCells(std::size_t row, bool emptyBelow) const;
+    // makes no cell below it, nor any for an area whose first column is
+    // hidden; the RTF import (`rtfLayout`) makes an empty one in the area's
+    // first shown column of each row.
+    std::vector<QString> rowCells(std::size_t row, bool rtfLayout) const;
 };
 
 // The block's shown rows, columns and merged areas; with `texts`, also its

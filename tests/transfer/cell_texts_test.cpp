@@ -87,11 +87,19 @@ TEST_F(CellTextsTest, MergedAreasReachingPastTheUsedAreaKeepEachTextInItsCell)
                      {QStringLiteral("A4"), QStringLiteral("vert")},
                      {QStringLiteral("C3"), QStringLiteral("c3")}}};
     sheet.merged = {QStringLiteral("G2:J2"), QStringLiteral("A4:A6")};
+    // Merged areas whose first column is hidden, across a cut between blocks:
+    // the RTF's cells after them once took their neighbours' texts.
+    SheetData hidden{QStringLiteral("H"), {}, false, {}, grid(30, 8)};
+    hidden.merged = {QStringLiteral("C3:E6"), QStringLiteral("C12:D12"), QStringLiteral("F14:G19")};
+    hidden.hiddenColumns = {2, 5};
     for (const QString &name : {QStringLiteral("past.ods"), QStringLiteral("past.xlsx")}) {
-        const QString book = workbook(name, {sheet});
+        const QString book = workbook(name, {sheet, hidden});
         for (const PasteMode &mode : {pasteModes[0], pasteModes[1]}) {
             reporter.reports.clear();
-            EXPECT_TRUE(convertIn(mode, book).empty()) << mode.name << ": " << qPrintable(firstReport());
+            PasteLimits limits;
+            limits.plainCells = 8 * 10;
+            limits.tableCells = 8 * 10;
+            EXPECT_TRUE(convertIn(mode, book, limits).empty()) << mode.name << ": " << qPrintable(firstReport());
             // Each text in its cell: G2 merged to J is the last of its row.
             const auto writer = openDocument(sharedOfficeContext(), outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name)
                                                                         + QStringLiteral("/past_M.odt"));
