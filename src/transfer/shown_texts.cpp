@@ -163,9 +163,8 @@ ShownBlock shownBlock(const Reference<css::uno::XInterface> &workbook, const Ref
                 QString &text = shown.texts[row * width + column];
                 text = whole ? toQString(columnWise[at]) : QString();
                 shown.numbers[row * width + column] = number;
-                // Here a text of several lines lacks the white space before its
-                // line breaks: such cells, and every cell when the count is off,
-                // are read one by one.
+                // Here a text of several lines lacks its tabs: such cells, and
+                // every cell when the count is off, are read one by one.
                 if (!whole || text.contains(QLatin1Char('\n')))
                     text = cellString(sheet, shown.columns[column], shown.rows[row]);
             }
