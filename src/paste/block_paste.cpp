@@ -71,10 +71,21 @@ void BlockPaste::boundSize(qint32 endRow, qint32 endColumn) const
         throw Failure(sheetTooLargeReport(rows, columns, m_limits.sheetCells));
 }
 
-void BlockPaste::plan(const Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format)
+void BlockPaste::plan(const Reference<css::uno::XInterface> &workbook, const Reference<css::sheet::XSpreadsheet> &sheet,
+                      qint32 endRow, qint32 endColumn, int format)
 {
+    m_workbook = workbook;
     m_sheet = sheet;
     m_pictures.clear();
+    // A merged area may reach past the used area, which ends at its first
+    // cell: copied cut at that edge, the office's RTF joins its text with
+    // its neighbours' into one cell. The copy takes the whole area.
+    for (qint32 lastRow = -1, lastColumn = -1; lastRow != endRow || lastColumn != endColumn;) {
+        lastRow = endRow;
+        lastColumn = endColumn;
+        endColumn = mergedEnd(sheet, {0, endRow, 0, endColumn}, false);
+        endRow = mergedEnd(sheet, {0, endRow, 0, endColumn}, true);
+    }
     if (format == 0) {
         m_blocks = {{0, endRow, 0, endColumn}};
         return;
@@ -147,7 +158,7 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         if (!step(line, [&] {
                 if (tables)
-                    copyAsShown(m_connection.context(), format, m_sheet, m_blocks[i]);
+                    copyAsShown(m_connection.context(), format, m_workbook, m_sheet, m_blocks[i]);
                 pasteAtEnd(format, i == 0);
                 if (tables)
                     forgetCopy(m_connection.context());

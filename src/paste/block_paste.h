@@ -40,10 +40,12 @@ public:
     // Throws a description when the area A1 to (endColumn, endRow) is larger
     // than a sheet may be.
     void boundSize(qint32 endRow, qint32 endColumn) const;
-    // Cuts the sheet's area A1 to (endColumn, endRow) into the blocks that the
+    // Cuts the sheet's area A1 to (endColumn, endRow), grown to the ends of
+    // the merged areas that reach past it, into the blocks that the
     // clipboard format carries well (format 0: one block); for pictures, also
     // decides whether they are stored with the office's bitmap copies.
-    void plan(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format);
+    void plan(const css::uno::Reference<css::uno::XInterface> &workbook,
+              const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format);
     // Pastes the first block, which was copied with the selection, then copies
     // and pastes the others; each paste and join is the step `line`, each copy
     // step 150. False when a step failed. The document of several RTF blocks
@@ -65,6 +67,7 @@ private:
     OfficeConnection &m_connection;
     const PasteLimits m_limits;
     TransferProgress &m_progress;
+    css::uno::Reference<css::uno::XInterface> m_workbook;   // that holds the sheet in work
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet; // the sheet in work, shown where it is copied
     std::vector<SheetBlock> m_blocks; // of the sheet in work, in the order they are pasted
     std::vector<rtl::OUString> m_pictures;

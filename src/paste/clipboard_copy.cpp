@@ -71,10 +71,19 @@ void rewriteClipboard(const Reference<css::uno::XComponentContext> &context, int
 } // namespace
 
 void copyAsShown(const Reference<css::uno::XComponentContext> &context, int format,
-                 const Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block)
+                 const Reference<css::uno::XInterface> &workbook, const Reference<css::sheet::XSpreadsheet> &sheet,
+                 const SheetBlock &block)
 {
     if (format == htmlFormat) {
-        rewriteClipboard(context, format, htmlAsShown);
+        // The texts of the cells the HTML holds, in its order.
+        const ShownBlock shown = shownBlock(workbook, sheet, block, true);
+        std::vector<QString> texts;
+        texts.reserve(shown.texts.size());
+        for (std::size_t row = 0; row < shown.rows.size(); ++row)
+            for (std::size_t column = 0; column < shown.columns.size(); ++column)
+                if (!shown.covered(shown.rows[row], shown.columns[column]))
+                    texts.push_back(shown.text(row, column));
+        rewriteClipboard(context, format, [&](const QByteArray &html) { return htmlAsShown(html, texts); });
         return;
     }
     const ShownBlock shown = shownBlock({}, sheet, block, false);

@@ -10,10 +10,11 @@ namespace tablornis {
 // The office's copy of cells, taken from its private clipboard, rewritten to
 // say what the sheet shows (html_cells.h, rtf_cells.h) and put back.
 
-// Puts the copy of `block` of `sheet` on the office's clipboard back as the
-// sheet shows it, in the flavour that `format` (HTML or RTF) pastes, alone;
-// the next copy replaces it.
+// Puts the copy of `block` of `sheet` (in `workbook`) on the office's
+// clipboard back as the sheet shows it, in the flavour that `format` (HTML or
+// RTF) pastes, alone; the next copy replaces it.
 void copyAsShown(const css::uno::Reference<css::uno::XComponentContext> &context, int format,
+                 const css::uno::Reference<css::uno::XInterface> &workbook,
                  const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block);
 
 // Empties the office's clipboard: a rewritten copy lives in this process,

@@ -1,8 +1,10 @@
 #include "paste/html_cells.h"
 
 #include "office/office_ref.h"
+#include "office/uno_runtime.h"
 
 #include <com/sun/star/util/XReplaceable.hpp>
+
 
 namespace tablornis {
 
@@ -14,6 +16,7 @@ const QByteArray tableCell = QByteArrayLiteral("<td");
 const QByteArray tableCellEnd = QByteArrayLiteral("</td>");
 const QByteArray noteStart = QByteArrayLiteral("<a class=\"comment-indicator\"></a>");
 const QByteArray noteEnd = QByteArrayLiteral("</comment>");
+const QByteArray lineBreak = QByteArrayLiteral("<br>");
 
 QByteArray utf8(char16_t mark)
 {
@@ -91,19 +94,35 @@ QByteArray marked(const QByteArray &text, const QByteArray &space, const QByteAr
     return result;
 }
 
-QByteArray markedBody(const QByteArray &body, const QByteArray &space, const QByteArray &tab)
+// Whether nothing but tags follows `from`.
+bool onlyTags(const QByteArray &body, qsizetype from)
+{
+    for (qsizetype at = from; at < body.size(); ++at) {
+        if (body[at] != '<')
+            return false;
+        at = tagEnd(body, at);
+        if (at < 0)
+            return false;
+    }
+    return true;
+}
+
+// With `end`, what marks a closing line break after the body's last one.
+QByteArray markedBody(const QByteArray &body, const QByteArray &space, const QByteArray &tab, const QByteArray &end)
 {
     QByteArray result;
     result.reserve(body.size());
     for (qsizetype at = 0; at < body.size();) {
         if (body[at] == '<') {
-            const qsizetype end = tagEnd(body, at);
-            if (end < 0) {
+            const qsizetype close = tagEnd(body, at);
+            if (close < 0) {
                 result += body.mid(at);
                 break;
             }
-            result += body.mid(at, end + 1 - at);
-            at = end + 1;
+            result += body.mid(at, close + 1 - at);
+            if (!end.isEmpty() && body.mid(at, close + 1 - at) == lineBreak && onlyTags(body, close + 1))
+                result += end;
+            at = close + 1;
             continue;
         }
         qsizetype next = body.indexOf('<', at);
@@ -115,14 +134,26 @@ QByteArray markedBody(const QByteArray &body, const QByteArray &space, const QBy
     return result;
 }
 
+// How many cells the HTML holds.
+std::size_t cellCount(const QByteArray &html)
+{
+    std::size_t count = 0;
+    for (qsizetype at = 0; (at = html.indexOf(tableCell, at)) >= 0; at += tableCell.size())
+        count += at + tableCell.size() < html.size() && (html[at + tableCell.size()] == ' ' || html[at + tableCell.size()] == '>');
+    return count;
+}
+
 } // namespace
 
-QByteArray htmlAsShown(const QByteArray &html)
+QByteArray htmlAsShown(const QByteArray &html, const std::vector<QString> &shownTexts)
 {
     const QByteArray space = utf8(spaceMark);
     const QByteArray tab = utf8(tabMark);
+    const QByteArray end = utf8(endMark);
     // A copy that holds the marks already keeps its white space as the import leaves it.
-    const bool marking = !html.contains(space) && !html.contains(tab);
+    const bool marking = !html.contains(space) && !html.contains(tab) && !html.contains(end);
+    const bool byCell = !shownTexts.empty() && cellCount(html) == shownTexts.size();
+    std::size_t cell = 0;
     QByteArray result;
     result.reserve(html.size() + html.size() / 8);
     qsizetype at = 0;
@@ -133,8 +164,14 @@ QByteArray htmlAsShown(const QByteArray &html)
             break;
         result += html.mid(at, start - at);
         result += withoutValue(html.mid(start, open + 1 - start));
-        const QByteArray body = withoutNotes(html.mid(open + 1, close - open - 1));
-        result += marking ? markedBody(body, space, tab) : body;
+        // A tab in a text of several lines comes as the character 1, which
+        // the import takes as the start of what follows: a tag's '<' is lost.
+        QByteArray body = withoutNotes(html.mid(open + 1, close - open - 1)).replace('\x01', '\t');
+        // The office writes an empty cell as a line break alone: only a text
+        // that ends with one keeps it.
+        const bool closingBreak = byCell && shownTexts[cell].endsWith(QLatin1Char('\n'));
+        ++cell;
+        result += marking ? markedBody(body, space, tab, closingBreak ? end : QByteArray()) : body;
         result += tableCellEnd;
         at = close + tableCellEnd.size();
     }
@@ -145,10 +182,11 @@ QByteArray htmlAsShown(const QByteArray &html)
 void restoreMarkedSpace(const Reference<css::lang::XComponent> &writer)
 {
     const auto replaceable = queried<css::util::XReplaceable>(writer, "no text document could be created.");
-    for (const auto &[mark, space] : {std::pair{spaceMark, u' '}, std::pair{tabMark, u'\t'}}) {
+    for (const auto &[mark, space] : {std::pair{spaceMark, QStringLiteral(" ")}, std::pair{tabMark, QStringLiteral("\t")},
+                                      std::pair{endMark, QString()}}) {
         const auto descriptor = replaceable->createReplaceDescriptor();
         descriptor->setSearchString(rtl::OUString(mark));
-        descriptor->setReplaceString(rtl::OUString(space));
+        descriptor->setReplaceString(toOUString(space));
         replaceable->replaceAll(queried<css::util::XSearchDescriptor>(descriptor, "the text cannot be searched."));
     }
 }

@@ -3,6 +3,9 @@
 #include <com/sun/star/lang/XComponent.hpp>
 
 #include <QByteArray>
+#include <QString>
+
+#include <vector>
 
 namespace tablornis {
 
@@ -20,10 +23,15 @@ namespace tablornis {
 // as the import leaves it, and the proof tells).
 constexpr char16_t spaceMark = 0xE020;
 constexpr char16_t tabMark = 0xE009;
+// After a cell's closing line break, which the import drops at a cell's end.
+constexpr char16_t endMark = 0xE00A;
 
 // The cells' HTML without values, number formats and notes, with the white
-// space of texts that the import would lose carried as marks.
-QByteArray htmlAsShown(const QByteArray &html);
+// space of texts that the import would lose carried as marks. Given
+// `shownTexts`, the texts of the HTML's cells in their order as the sheet
+// shows them, a text's closing line break is kept too (the office writes an
+// empty cell as a line break alone).
+QByteArray htmlAsShown(const QByteArray &html, const std::vector<QString> &shownTexts = {});
 
 // Turns the marks of `htmlAsShown` back into white space, in the whole text
 // document, keeping each text's look.

@@ -107,6 +107,18 @@ bool readRow(const QByteArray &rtf, const std::vector<ControlWord> &words, std::
     return row.contents.size() == row.definitions.size();
 }
 
+// Whether the RTF holds the control word `\\word`.
+bool hasWord(const QByteArray &rtf, const char *word)
+{
+    const QByteArray wanted = QByteArray("\\") + word;
+    for (qsizetype at = rtf.indexOf(wanted); at >= 0; at = rtf.indexOf(wanted, at + 1)) {
+        const qsizetype end = at + wanted.size();
+        if (end == rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[end])))
+            return true;
+    }
+    return false;
+}
+
 QByteArray slice(const QByteArray &text, const std::pair<qsizetype, qsizetype> &part)
 {
     return text.mid(part.first, part.second - part.first);
@@ -149,9 +161,21 @@ QByteArray rtfAsShown(const QByteArray &rtf, const std::function<bool(std::size_
             return row.edges[column] > (column == 0 ? 0 : row.edges[column - 1]);
         };
         result += rtf.mid(rowStart, row.definitionsStart - rowStart);
-        for (std::size_t column = 0; column < row.definitions.size(); ++column)
-            if (shownColumn(column))
-                result += slice(rtf, row.definitions[column]);
+        // A merged area whose first column is hidden starts at its next shown
+        // one: left continuing nothing, the import joins it with the cells before.
+        bool startHidden = false;
+        for (std::size_t column = 0; column < row.definitions.size(); ++column) {
+            QByteArray definition = slice(rtf, row.definitions[column]);
+            const bool continues = hasWord(definition, "clmrg");
+            if (!shownColumn(column)) {
+                startHidden = hasWord(definition, "clmgf") || (startHidden && continues);
+                continue;
+            }
+            if (startHidden && continues)
+                definition.replace("\\clmrg", "\\clmgf");
+            startHidden = false;
+            result += definition;
+        }
         result += rtf.mid(row.definitions.back().second, row.contentStart - row.definitions.back().second);
         for (std::size_t column = 0; column < row.contents.size(); ++column)
             if (shownColumn(column)) {

@@ -35,19 +35,4 @@ private:
     const std::vector<SheetBlock> &m_blocks;
 };
 
-// One line that the document should hold, and the sheet's row it comes from.
-struct ShownLine {
-    QString text;
-    qint32 row = 0;
-};
-
-// The lines of a block's shown texts, as a text table holds them: row by
-// row, each cell's text broken at its line breaks; empty lines left out.
-void appendShownLines(const ShownBlock &block, std::vector<ShownLine> &lines);
-
-// The rows of the sheet (counted from 1), in order, whose lines the document
-// does not hold as `expected` has them. A line too many or too few costs the
-// row where it happens, not every row after it.
-std::vector<qint64> differingRows(const std::vector<ShownLine> &expected, const QStringList &arrived);
-
 } // namespace tablornis

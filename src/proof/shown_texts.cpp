@@ -15,6 +15,7 @@
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
 
 #include <algorithm>
@@ -77,6 +78,11 @@ std::vector<CellRangeAddress> mergedAreas(const Reference<css::sheet::XSpreadshe
     return areas;
 }
 
+QString cellString(const Reference<css::sheet::XSpreadsheet> &sheet, qint32 column, qint32 row)
+{
+    return toQString(queried<css::text::XText>(sheet->getCellByPosition(column, row), "there is no cell.")->getString());
+}
+
 } // namespace
 
 bool ShownBlock::covered(qint32 row, qint32 column) const
@@ -94,6 +100,24 @@ bool ShownBlock::ownsCells(qint32 row) const
             return area.StartRow < row && row <= area.EndRow && area.StartColumn <= column && column <= area.EndColumn;
         });
     });
+}
+
+std::vector<QString> ShownBlock::rowCells(std::size_t row, bool rtfLayout) const
+{
+    const qint32 sheetRow = rows[row];
+    std::vector<QString> cells;
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        const qint32 sheetColumn = columns[column];
+        const bool empty = rtfLayout && std::any_of(merged.begin(), merged.end(), [&](const CellRangeAddress &area) {
+            const auto shown = std::lower_bound(columns.begin(), columns.end(), area.StartColumn);
+            const bool startShown = shown != columns.end() && *shown == sheetColumn;
+            return area.StartRow <= sheetRow && sheetRow <= area.EndRow && startShown
+                && (sheetRow > area.StartRow || sheetColumn > area.StartColumn);
+        });
+        if (empty || !covered(sheetRow, sheetColumn))
+            cells.push_back(text(row, column));
+    }
+    return cells;
 }
 
 ShownBlock shownBlock(const Reference<css::uno::XInterface> &workbook, const Reference<css::sheet::XSpreadsheet> &sheet,
@@ -123,28 +147,28 @@ ShownBlock shownBlock(const Reference<css::uno::XInterface> &workbook, const Ref
         queried<css::chart2::data::XTextualDataSequence>(sequence, "the sheet's texts cannot be read.")->getTextualData();
     const std::size_t height = shown.rows.size();
     const std::size_t width = shown.columns.size();
-    if (static_cast<std::size_t>(columnWise.getLength()) != height * width)
-        throw Failure(QStringLiteral("the sheet's texts cannot be read."));
-    const auto values =
-        queried<css::chart2::data::XNumericalDataSequence>(sequence, "the sheet's texts cannot be read.")->getNumericalData();
+    // Chart data of another count than the block's cells (told once of a
+    // real sheet, not seen here) are no reading: then every cell is read alone.
+    const bool whole = static_cast<std::size_t>(columnWise.getLength()) == height * width;
+    const auto values = whole
+        ? queried<css::chart2::data::XNumericalDataSequence>(sequence, "the sheet's texts cannot be read.")->getNumericalData()
+        : css::uno::Sequence<double>();
     shown.texts.resize(height * width);
     shown.numbers.resize(height * width);
     for (std::size_t column = 0; column < width; ++column)
         for (std::size_t row = 0; row < height; ++row)
             if (!shown.covered(shown.rows[row], shown.columns[column])) {
                 const auto at = static_cast<sal_Int32>(column * height + row);
-                shown.texts[row * width + column] = toQString(columnWise[at]);
-                shown.numbers[row * width + column] = at < values.getLength() && !std::isnan(values[at]);
+                const bool number = whole && at < values.getLength() && !std::isnan(values[at]);
+                QString &text = shown.texts[row * width + column];
+                text = whole ? toQString(columnWise[at]) : QString();
+                shown.numbers[row * width + column] = number;
+                // Here a text of several lines lacks its tabs: such cells, and
+                // every cell when the count is off, are read one by one.
+                if (!whole || text.contains(QLatin1Char('\n')))
+                    text = cellString(sheet, shown.columns[column], shown.rows[row]);
             }
     return shown;
-}
-
-QStringList documentLines(const Reference<css::lang::XComponent> &writer)
-{
-    // The whole text in one call: paragraphs and line breaks alike end a line.
-    const QString text =
-        toQString(textOf(writer)->getString());
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace tablornis

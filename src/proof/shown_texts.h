@@ -30,16 +30,17 @@ struct ShownBlock {
     // Whether a shown row holds a cell of its own: a row that merged areas
     // from the rows above cover wholly has no row in a text table.
     bool ownsCells(qint32 row) const;
+    // The cells a text table's row holds for a shown row, left to right: a
+    // merged area is one cell in its first row and column. The HTML import
+    // makes no cell below it, nor any for an area whose first column is
+    // hidden; the RTF import (`rtfLayout`) makes an empty one in the area's
+    // first shown column of each row.
+    std::vector<QString> rowCells(std::size_t row, bool rtfLayout) const;
 };
 
 // The block's shown rows, columns and merged areas; with `texts`, also its
 // shown texts. `workbook` is the spreadsheet document that holds `sheet`.
 ShownBlock shownBlock(const css::uno::Reference<css::uno::XInterface> &workbook,
                       const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block, bool texts);
-
-// The lines of a text document's whole text that hold anything, in reading
-// order: each paragraph of its body and of its tables' cells, each line of a
-// paragraph with line breaks.
-QStringList documentLines(const css::uno::Reference<css::lang::XComponent> &writer);
 
 } // namespace tablornis

@@ -7,6 +7,7 @@
 #include "platform/trap.h"
 
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/sheet/XCalculatable.hpp>
 
 #include <rtl/ref.hxx>
 
@@ -42,6 +43,12 @@ void SheetTransfer::loadSource()
         try {
             m_source = m_connection.desktop()->loadComponentFromURL(
                 toOUString(fileUrl(m_sourcePath)), "_blank", 0, sourceLoadProperties(interaction.get()));
+            // Formulas whose results a workbook brought along (from .xlsx)
+            // show otherwise once worked out again (a truth value as TRUE, not
+            // 1), which reading their texts in bulk does: worked out now, the
+            // copy and the proof see the same.
+            if (const css::uno::Reference<css::sheet::XCalculatable> formulas(m_source, css::uno::UNO_QUERY); formulas.is())
+                formulas->calculateAll();
         } catch (const css::lang::IllegalArgumentException &) {
             throw Failure(QStringLiteral("the file is not a spreadsheet that LibreOffice can open."));
         }

@@ -150,6 +150,9 @@ void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const Q
         for (const qint32 column : sheets[i].hiddenColumns)
             Reference<css::beans::XPropertySet>(lines->getColumns()->getByIndex(column), UNO_QUERY_THROW)
                 ->setPropertyValue("IsVisible", css::uno::Any(false));
+        for (const auto &[range, name, value] : sheets[i].properties)
+            Reference<css::beans::XPropertySet>(cells->getCellRangeByName(toOUString(range)), UNO_QUERY_THROW)
+                ->setPropertyValue(rtl::OUString::createFromAscii(name), value);
         for (const QString &range : sheets[i].merged)
             Reference<css::util::XMergeable>(cells->getCellRangeByName(toOUString(range)), UNO_QUERY_THROW)->merge(true);
         if (!sheets[i].filteredOut.isEmpty()) {

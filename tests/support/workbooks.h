@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct SheetData {
     std::vector<std::pair<QString, QString>> notes = {};   // (address, note)
     std::vector<qint32> hiddenRows = {};                   // counted from 0
     std::vector<qint32> hiddenColumns = {};
+    // (range, cell property, value), e.g. {"A3", "HoriJustify", Any(CellHoriJustify_RIGHT)}
+    std::vector<std::tuple<QString, const char *, css::uno::Any>> properties = {};
 };
 
 // Writes a real spreadsheet through the office, in the format the file's

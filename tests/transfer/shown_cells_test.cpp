@@ -175,25 +175,6 @@ TEST_F(ShownCellsTest, APictureOfTextsWiderThanTheirColumnsAndOfNumbersTooWideIs
     EXPECT_FALSE(drawsText(drawing.front(), shown[1].cells[0][1])); // drawn as ###, as the sheet draws it
 }
 
-TEST(DifferingRows, NameTheRowsWhereLinesDifferAreMissingOrTooMany)
-{
-    const std::vector<ShownLine> expected = {{"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 4}};
-    struct Case {
-        QStringList arrived;
-        std::vector<qint64> rows;
-    };
-    const Case cases[] = {
-        {{"a", "b", "c", "d", "e"}, {}},
-        {{"a", "b ", "c", "d", "e"}, {2}},        // a changed line
-        {{"a", "b", "x", "c", "d", "e"}, {3}},    // a line too many
-        {{"a", "b", "d", "e"}, {3}},              // a line missing
-        {{"a", "b", "c", "d", "e", "f"}, {5}},    // more at the end
-        {{"a", "b", "c"}, {4, 5}},                // cut short
-    };
-    for (const Case &each : cases)
-        EXPECT_EQ(differingRows(expected, each.arrived), each.rows) << qPrintable(each.arrived.join(u'|'));
-}
-
 TEST(RtfAsShown, LeavesOutHiddenRowsAndColumnsAndEmptiesCoveredCells)
 {
     const QByteArray rtf = "{\\rtf\\ansi\n"
