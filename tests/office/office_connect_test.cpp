@@ -18,15 +18,22 @@ using namespace tablornis;
 
 namespace {
 
+// An office of its own for one test, its profile in the folder.
+OfficeSetup setupIn(const QTemporaryDir &folder, const char *name)
+{
+    OfficeSetup setup = OfficeSetup::forThisCopy();
+    setup.profileDir = folder.filePath(QStringLiteral("office"));
+    setup.pipeName = QStringLiteral("tablornis-%1-test-%2").arg(QLatin1String(name)).arg(getpid());
+    return setup;
+}
+
 // An office that took the connection and then hangs (as one that crashed in
 // its own crash handler does) is ended, and a new one answers instead.
 TEST(OfficeConnect, AnOfficeThatTakesTheConnectionButNeverAnswersIsReplaced)
 {
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
-    OfficeSetup setup = OfficeSetup::forThisCopy();
-    setup.profileDir = profile.filePath(QStringLiteral("office"));
-    setup.pipeName = QStringLiteral("tablornis-connect-test-%1").arg(getpid());
+    OfficeSetup setup = setupIn(profile, "connect");
     setup.connectBound = std::chrono::minutes(2);
     setup.answerBound = std::chrono::seconds(5);
     OfficeProcess office(setup);
@@ -54,10 +61,7 @@ TEST(OfficeConnect, AnOfficeThatBrokeOffTheConnectionIsReplaced)
 {
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
-    OfficeSetup setup = OfficeSetup::forThisCopy();
-    setup.profileDir = profile.filePath(QStringLiteral("office"));
-    setup.pipeName = QStringLiteral("tablornis-broken-test-%1").arg(getpid());
-    OfficeProcess office(setup);
+    OfficeProcess office(setupIn(profile, "broken"));
     const auto broken = office.connect();
     const pid_t first = office.processGroup();
     const QString book = profile.filePath(QStringLiteral("surrogates.xlsx"));
