@@ -164,8 +164,8 @@ Converts spreadsheets into text documents without a window: every sheet with
 content beyond A1:B2 becomes its own document <file>_<sheet>.odt, as "Start
 Converting" makes it. No locale is needed: names are taken as UTF-8.
 
-  PATH           a spreadsheet file (.ods, .ots, .sxc, .stc, .xlsx, .xlsm, .xls,
-                 .fods, .csv or .tsv), or a folder whose files with the
+  PATH           a spreadsheet file (.ods, .ots, .sxc, .stc, .xlsx, .xlsm,
+                 .xls, .fods, .csv or .tsv), or a folder whose files with the
                  extension EXT are taken, in it and in all its subfolders; a
                  path given twice is converted once
   --mode MODE    how cells are carried over: keep (the cell format, the default),
