@@ -164,9 +164,10 @@ Converts spreadsheets into text documents without a window: every sheet with
 content beyond A1:B2 becomes its own document <file>_<sheet>.odt, as "Start
 Converting" makes it. No locale is needed: names are taken as UTF-8.
 
-  PATH           a spreadsheet file, or a folder whose files with the extension
-                 EXT are taken, in it and in all its subfolders; a path given
-                 twice is converted once
+  PATH           a spreadsheet file (.ods, .ots, .sxc, .stc, .xlsx, .xlsm,
+                 .xls, .fods, .csv or .tsv), or a folder whose files with the
+                 extension EXT are taken, in it and in all its subfolders; a
+                 path given twice is converted once
   --mode MODE    how cells are carried over: keep (the cell format, the default),
                  plain (without the cell format) or picture
   --out DIR      store the documents in the folder DIR, which must exist; the
@@ -175,7 +176,9 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
   --jobs N       convert N files at once, each on its own LibreOffice (default:
                  twice the processors, fewer when the free memory does not
                  hold about 250 MB for each: %1 here)
-  --ext EXT      the extension of the files taken from folders (default: ods)
+  --ext EXT      the extension of the files taken from folders (default: ods);
+                 a list such as ods,xlsx takes each, and * every spreadsheet
+                 kind above
   --shard K/N    convert only part K of N parts (0 <= K < N); a file's part
                  follows from its path below the folder PATH that found it
                  (its name when it is a PATH itself), so N machines given the

@@ -3,6 +3,7 @@
 #include "transfer/run_outputs.h"
 #include "filelist/folder_files.h"
 #include "filelist/folder_walk.h"
+#include "filelist/spreadsheet_kinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ std::vector<BatchFile> ConvertSources(const QStringList &paths, const QString &e
                 const QString subfolder = root.relativeFilePath(QFileInfo(file).absolutePath());
                 add(file, subfolder == QLatin1String(".") ? QString() : subfolder);
             },
-            folders, QStringLiteral("*.") + extension);
+            folders, extensionPatterns(extension));
         if (found == 0)
             problem(QStringLiteral("%1: no file with the extension \"%2\" in this folder or its subfolders.")
                         .arg(folder, extension));

@@ -49,7 +49,7 @@ void AppendDroppedPaths(FileListView &list, const QStringList &paths, ErrorRepor
         QStringList folders;
         t.step(114, [&] { folders = QStringList{path + QDir::separator()}; });
         t.step(116, [&] { GetSubDirectories2016(folders, true, errors); });
-        AppendFolderFiles(t, [&](const QString &path) { list.append(path); }, folders, QStringLiteral("*.*"));
+        AppendFolderFiles(t, [&](const QString &path) { list.append(path); }, folders, {QStringLiteral("*.*")});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/app_title.h"
 #include "filelist/folder_files.h"
 #include "filelist/folder_walk.h"
+#include "filelist/spreadsheet_kinds.h"
 
 #include <QDir>
 
@@ -16,12 +17,11 @@ QString location(const char *handler)
 }
 
 const QString addFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
-const QString addFilesFilter =
-    QStringLiteral("Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)|*.ods;*.ots;*.sxc;*.stc|All Files (*.*)|*.*");
 const QString tooManyFilesMessage =
     QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
 const QString extensionPrompt = QStringLiteral(
-    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
+    "Enter file extension to load:\r\r(* for all spreadsheets: ods, ots, sxc, stc, xlsx, xlsm, xls, fods, csv and tsv; "
+    "txt for all txt files, doc for all doc files, ods,xlsx for both, etc.)");
 const QString pickFolderTitle = QStringLiteral("Please select folder:");
 
 } // namespace
@@ -35,7 +35,7 @@ void FileListActions::PushButton1_Click()
     Trap t(m_services.errors, location("PushButton1_Click"));
     OpenFilesRequest request;
     t.step(108, [&] { request.title = addFilesTitle; });
-    t.step(110, [&] { request.filter = addFilesFilter; });
+    t.step(110, [&] { request.filter = spreadsheetFilter(); });
     OpenFilesResult result;
     t.step(112, [&] { result = m_services.prompts.openFiles(request); });
     // The chosen names must fit the dialog's buffer; nothing is added when they do not.
@@ -90,7 +90,7 @@ void FileListActions::PushButton4_Click()
     QStringList folders;
     t.step(114, [&] { folders = QStringList{folder + QDir::separator()}; });
     t.step(116, [&] { GetSubDirectories2016(folders, true, m_services.errors); });
-    AppendFolderFiles(t, [&](const QString &path) { m_list.append(path); }, folders, QStringLiteral("*.") + extension);
+    AppendFolderFiles(t, [&](const QString &path) { m_list.append(path); }, folders, extensionPatterns(extension));
     t.step(136, [&] { m_services.pointer.setPointer(Pointer::Default); });
 }
 

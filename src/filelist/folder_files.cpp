@@ -26,14 +26,14 @@ QString NormalizeJoinedPath(const QString &path)
 }
 
 void AppendFolderFiles(Trap &t, const std::function<void(const QString &path)> &append, const QStringList &folders,
-                       const QString &pattern)
+                       const QStringList &patterns)
 {
     t.step(118, [&] {
         for (const QString &entry : folders) {
             QString folder;
             t.step(120, [&] { folder = entry.chopped(1); });
             QStringList names;
-            t.step(122, [&] { names = ListFolderFiles(folder, pattern); });
+            t.step(122, [&] { names = ListFolderFiles(folder, patterns); });
             for (const QString &name : names) { // 124
                 if (name.startsWith(QLatin1Char('~'))) // 126
                     continue;

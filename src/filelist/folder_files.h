@@ -13,10 +13,10 @@ namespace tablornis {
 QString NormalizeJoinedPath(const QString &path);
 
 // Appends the files of each walked folder (entries end in a separator) that
-// match the pattern, in folder order: names starting with "~", files that
+// match any of the patterns, in folder order: names starting with "~", files that
 // cannot be opened and writable hidden files (attribute value 34) are left out.
 // Steps 118 to 134 of the trap's procedure.
 void AppendFolderFiles(Trap &t, const std::function<void(const QString &path)> &append, const QStringList &folders,
-                       const QString &pattern);
+                       const QStringList &patterns);
 
 } // namespace tablornis

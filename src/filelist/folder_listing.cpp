@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <vector>
 
 namespace tablornis {
@@ -29,14 +30,15 @@ std::vector<FolderEntry> entriesOf(const QString &folder)
 
 } // namespace
 
-QStringList ListFolderFiles(const QString &folder, const QString &pattern)
+QStringList ListFolderFiles(const QString &folder, const QStringList &patterns)
 {
     const QString prefix = folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
     std::vector<QString> names(initialSlots);
     std::size_t count = 0;
     for (const FolderEntry &entry : entriesOf(prefix)) {
         // A name that is not valid UTF-8, decoded, names nothing or another file.
-        if (entry.isFolder || !entry.representable || !MatchesWildcard(entry.name, pattern))
+        const auto matches = [&](const QString &pattern) { return MatchesWildcard(entry.name, pattern); };
+        if (entry.isFolder || !entry.representable || std::none_of(patterns.begin(), patterns.end(), matches))
             continue;
         if (!IsOpenableFile(prefix + entry.name))
             continue;

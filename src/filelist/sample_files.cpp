@@ -38,7 +38,7 @@ void StoreSampleList(SettingsStore &settings, const QString &programFolder)
 {
     const QString folder = samplesFolder(programFolder);
     QStringList paths;
-    for (const QString &name : ListFolderFiles(folder, QStringLiteral("*.*")))
+    for (const QString &name : ListFolderFiles(folder, {QStringLiteral("*.*")}))
         if (!name.startsWith(officeLockPrefix))
             paths << folder + name;
     settings.WriteSetting(snapshotKey, ScrambleText(paths.join(pathSeparator), scramblingKey));

@@ -6,6 +6,8 @@
 #include "office/office_start.h"
 #include "office/profile_settings.h"
 
+#include <com/sun/star/lang/DisposedException.hpp>
+
 #include <QDir>
 #include <QFile>
 #include <QDeadlineTimer>
@@ -82,10 +84,15 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::connect()
         // once the profile is made.
         spawnUnlessRunning();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (auto context = tryResolve(std::max(std::min(left, m_setup.answerBound), std::chrono::milliseconds(1000))); context.is()) {
-            const std::lock_guard guard(m_lock);
-            m_answered = true;
-            return context;
+        try {
+            if (auto context = tryResolve(std::max(std::min(left, m_setup.answerBound), std::chrono::milliseconds(1000)));
+                context.is()) {
+                const std::lock_guard guard(m_lock);
+                m_answered = true;
+                return context;
+            }
+        } catch (const css::lang::DisposedException &) {
+            end(); // it broke off our connection: another office serves instead
         }
         if (std::chrono::steady_clock::now() >= deadline)
             throw Failure(QStringLiteral("LibreOffice did not answer within %1 seconds (%2).")

@@ -6,6 +6,7 @@
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -51,6 +52,8 @@ css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipe
         return context;
     } catch (const css::connection::NoConnectException &) {
         return {};
+    } catch (const css::lang::DisposedException &) {
+        throw;
     } catch (const css::uno::RuntimeException &) {
         return {};
     }

@@ -1,5 +1,9 @@
 #include "property_values.h"
 
+#include <com/sun/star/document/MacroExecMode.hpp>
+
+#include <vector>
+
 namespace tablornis {
 
 css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css::uno::Any &value)
@@ -11,12 +15,18 @@ css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css
 }
 
 css::uno::Sequence<css::beans::PropertyValue>
-sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &interaction)
+sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &interaction,
+                     const rtl::OUString &filterName, const rtl::OUString &filterOptions)
 {
-    const css::beans::PropertyValue properties[] = {MakePropertyValue("Hidden", css::uno::Any(true)),
-                                                    MakePropertyValue("ReadOnly", css::uno::Any(true)),
-                                                    MakePropertyValue("InteractionHandler", css::uno::Any(interaction))};
-    return css::uno::Sequence<css::beans::PropertyValue>(properties, 3);
+    std::vector<css::beans::PropertyValue> properties{
+        MakePropertyValue("Hidden", css::uno::Any(true)), MakePropertyValue("ReadOnly", css::uno::Any(true)),
+        MakePropertyValue("MacroExecutionMode", css::uno::Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+        MakePropertyValue("InteractionHandler", css::uno::Any(interaction))};
+    if (!filterName.isEmpty()) {
+        properties.push_back(MakePropertyValue("FilterName", css::uno::Any(filterName)));
+        properties.push_back(MakePropertyValue("FilterOptions", css::uno::Any(filterOptions)));
+    }
+    return css::uno::Sequence<css::beans::PropertyValue>(properties.data(), static_cast<sal_Int32>(properties.size()));
 }
 
 css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties(bool hidden)

@@ -10,10 +10,12 @@ namespace tablornis {
 css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css::uno::Any &value);
 
 // The source is never stored: loaded hidden and read-only, it gets no lock
-// file, and a file another office holds open loads as well. The office's
-// questions while loading go to `interaction`.
+// file, and a file another office holds open loads as well. It never runs a
+// macro of its own. The office's questions while loading go to `interaction`.
+// A filter named is used with its options; without one the office finds it.
 css::uno::Sequence<css::beans::PropertyValue>
-sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &interaction);
+sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &interaction,
+                     const rtl::OUString &filterName = {}, const rtl::OUString &filterOptions = {});
 // A new document: "Hidden" = hidden (the text document is shown, a scratch workbook is not).
 css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties(bool hidden);
 

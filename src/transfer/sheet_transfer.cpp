@@ -61,11 +61,31 @@ void SheetTransfer::inOffice(int line, const std::function<void()> &call, Office
         // A bridge whose office died fails every call from then on.
         if (!m_office.isRunning())
             throw lost(QStringLiteral("LibreOffice ended unexpectedly and is started again"));
+        // So does one that the office broke off (a text it cannot send, say).
+        // That office is replaced: this process keeps its objects' stand-ins,
+        // which would take the place of the same objects on any new connection.
+        if (!connectionAnswers()) {
+            m_office.end();
+            m_office.startInBackground();
+            throw lost(QStringLiteral("LibreOffice broke off the connection and is started again"));
+        }
         throw Failure(subject() + QStringLiteral(": ") + officeTrouble(line));
     } catch (const css::uno::Exception &) {
         throw Failure(subject() + QStringLiteral(": ") + officeTrouble(line));
     } catch (const Failure &failure) {
         throw Failure(subject() + QStringLiteral(": ") + failure.description());
+    }
+}
+
+bool SheetTransfer::connectionAnswers()
+{
+    try {
+        m_watchdog.run([&] { m_connection.context()->getServiceManager(); });
+        return true;
+    } catch (const css::uno::RuntimeException &) {
+        return false;
+    } catch (const Failure &) { // no connection yet, or the office did not answer
+        return false;
     }
 }
 

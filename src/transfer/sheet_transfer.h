@@ -81,6 +81,8 @@ private:
     // A call into the office: bounded in time; a replaced office, an office
     // error and our own failures all come out as a plain description.
     void inOffice(int line, const std::function<void()> &call, OfficeWatchdog::Bound bound = OfficeWatchdog::Bound::Deadline);
+    // The connection still reaches the office: false once the office broke it off.
+    bool connectionAnswers();
     // A step that works with the office. Once the office was lost in this
     // file, the steps that would need it are skipped: the loss is reported.
     void officeStep(Trap &trap, int line, const std::function<void()> &call);

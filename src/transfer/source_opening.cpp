@@ -1,5 +1,6 @@
 #include "transfer/sheet_transfer.h"
 
+#include "transfer/csv_options.h"
 #include "reports/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/load_interaction.h"
@@ -39,10 +40,13 @@ void SheetTransfer::loadSource()
     if (!unfit.isEmpty())
         throw Failure(quoted(m_sourcePath) + QStringLiteral(": ") + unfit);
     const rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
+    const auto properties = isTextTable(m_sourcePath)
+        ? sourceLoadProperties(interaction.get(), csvFilterName, toOUString(csvFilterOptions(m_sourcePath)))
+        : sourceLoadProperties(interaction.get());
     inOffice(124, [&] {
         try {
-            m_source = m_connection.desktop()->loadComponentFromURL(
-                toOUString(fileUrl(m_sourcePath)), "_blank", 0, sourceLoadProperties(interaction.get()));
+            m_source = m_connection.desktop()->loadComponentFromURL(toOUString(fileUrl(m_sourcePath)), "_blank", 0,
+                                                                    properties);
             // Formulas whose results a workbook brought along (from .xlsx)
             // show otherwise once worked out again (a truth value as TRUE, not
             // 1), which reading their texts in bulk does: worked out now, the
@@ -50,7 +54,10 @@ void SheetTransfer::loadSource()
             if (const css::uno::Reference<css::sheet::XCalculatable> formulas(m_source, css::uno::UNO_QUERY); formulas.is())
                 formulas->calculateAll();
         } catch (const css::lang::IllegalArgumentException &) {
-            throw Failure(QStringLiteral("the file is not a spreadsheet that LibreOffice can open."));
+            // An encrypted .xlsx asks for its password while its type is
+            // found, and without one its type is not found.
+            if (!interaction->passwordAsked())
+                throw Failure(QStringLiteral("the file is not a spreadsheet that LibreOffice can open."));
         }
     });
     if (!m_source.is())

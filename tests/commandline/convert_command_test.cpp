@@ -1,4 +1,5 @@
 #include "commandline/command_fixture.h"
+#include "support/zip_workbooks.h"
 
 #include <QScopeGuard>
 
@@ -85,6 +86,25 @@ TEST_F(ConvertCommandTest, AListWithOneBadFileExitsWithOneAndConvertsTheGoodOnes
     EXPECT_TRUE(finished.errors.contains(QStringLiteral("good2.ods: 1 document\n"))) << qPrintable(finished.errors);
     EXPECT_TRUE(finished.errors.contains(QStringLiteral(": 2 documents, 4 files, 2 failed\n")))
         << qPrintable(finished.errors);
+}
+
+TEST_F(ConvertCommandTest, AWorkbookThatBreaksTheOfficeCostsThatFileOnlyAndTheRunGoesOn)
+{
+    // Every spreadsheet kind of the folder, in its order: the bad workbook first.
+    ASSERT_TRUE(writeUnpairedSurrogatesWorkbook(folder(QStringLiteral("books")) + QStringLiteral("/a-bad.xlsx")));
+    workbook(QStringLiteral("books/b-good.ods"), {sheet("S", {{"C3", "two"}})});
+    workbook(QStringLiteral("books/c-good.csv"), {sheet("S", {{"C3", "three"}})});
+    QFile notes(path(QStringLiteral("books/notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    const QString out = folder(QStringLiteral("out"));
+
+    const Finished finished = run({"--jobs", "1", "--ext", "*", "--out", out, "books"});
+    EXPECT_EQ(finished.status, 1) << qPrintable(finished.errors);
+    EXPECT_EQ(documents(out), (QStringList{"b-good_S.odt", "c-good_c-good.odt"})) << qPrintable(finished.errors);
+    EXPECT_EQ(finished.errors.count(QStringLiteral("a-bad.xlsx")), 1) << qPrintable(finished.errors);
+    EXPECT_TRUE(finished.errors.contains(QStringLiteral(": 2 documents, 3 files, 1 failed\n"))) << qPrintable(finished.errors);
+    EXPECT_TRUE(officesRunning().isEmpty());
+    EXPECT_TRUE(profilesAndTemporaryFiles().isEmpty());
 }
 
 TEST_F(ConvertCommandTest, BadUsageExitsWithTwoAReasonAndTheUsage)

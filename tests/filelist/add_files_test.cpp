@@ -12,7 +12,8 @@ namespace {
 const QString tooManyFiles =
     QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
 const QString extensionPrompt = QStringLiteral(
-    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
+    "Enter file extension to load:\r\r(* for all spreadsheets: ods, ots, sxc, stc, xlsx, xlsm, xls, fods, csv and tsv; "
+    "txt for all txt files, doc for all doc files, ods,xlsx for both, etc.)");
 
 QString joined(const QStringList &pieces)
 {
@@ -27,8 +28,14 @@ TEST_F(AddFilesTest, CancelAddsNothingAndShowsTheDialogAsSpecified)
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, ShownPrompt::Kind::OpenFiles);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"));
+    // Every spreadsheet kind first, then each kind.
     EXPECT_EQ(prompts.shown[0].preset,
-              QStringLiteral("Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)|*.ods;*.ots;*.sxc;*.stc|All Files (*.*)|*.*"));
+              QStringLiteral("Spreadsheets (*.ods;*.ots;*.sxc;*.stc;*.xlsx;*.xlsm;*.xls;*.fods;*.csv;*.tsv)|"
+                             "*.ods;*.ots;*.sxc;*.stc;*.xlsx;*.xlsm;*.xls;*.fods;*.csv;*.tsv|"
+                             "Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)|*.ods;*.ots;*.sxc;*.stc|"
+                             "Excel Workbooks (*.xlsx;*.xlsm;*.xls)|*.xlsx;*.xlsm;*.xls|"
+                             "Flat OpenDocument Spreadsheets (*.fods)|*.fods|Text Tables (*.csv;*.tsv)|*.csv;*.tsv|"
+                             "All Files (*.*)|*.*"));
     EXPECT_TRUE(items().isEmpty());
     EXPECT_TRUE(errors.reports.empty());
 }
@@ -75,7 +82,8 @@ class AddFolderTest : public ListTest {
 protected:
     AddFolderTest()
     {
-        for (const char *name : {"a.ods", "b.ODS", "~lock.ods", "notes.txt", "d..ods", "Sub/c.ods", "x.ods/inner.ods"})
+        for (const char *name : {"a.ods", "b.ODS", "~lock.ods", "notes.txt", "d..ods", "e.xlsx", "f.CSV", "Sub/c.ods",
+                                 "x.ods/inner.ods"})
             tree.file(QString::fromUtf8(name));
         tree.file(QStringLiteral(".writable.ods"));                  // attribute value 34
         tree.file(QStringLiteral(".readonly.ods"), Tree::readOnly);  // 35
@@ -121,8 +129,11 @@ TEST_F(AddFolderTest, AddsTheAdmittedFilesOfTheTreeForEachExtensionAnswer)
 {
     const std::vector<std::pair<QString, QStringList>> cases = {
         {QStringLiteral("ods"), {".readonly.ods", "a.ods", "b.ODS", "d..ods", "Sub/c.ods", "x.ods/inner.ods"}},
+        // Every spreadsheet kind, in the folder's order, not every file.
         {QStringLiteral("*"),
-         {".readonly.ods", "a.ods", "b.ODS", "d..ods", "notes.txt", "Sub/c.ods", "x.ods/inner.ods"}},
+         {".readonly.ods", "a.ods", "b.ODS", "d..ods", "e.xlsx", "f.CSV", "Sub/c.ods", "x.ods/inner.ods"}},
+        {QStringLiteral("xlsx, csv"), {"e.xlsx", "f.CSV"}},
+        {QStringLiteral("csv,ods,csv"), {".readonly.ods", "a.ods", "b.ODS", "d..ods", "f.CSV", "Sub/c.ods", "x.ods/inner.ods"}},
         {QStringLiteral(".ods"), {"d..ods"}},
         {QStringLiteral("xls"), {}},
     };

@@ -82,7 +82,7 @@ TEST_F(FolderWalkTest, AnUnreadableFolderLeavesTheListSilently)
     tree.folder(QStringLiteral("Locked/Inner"));
     tree.lock(QStringLiteral("Locked"));
     OrdinaryUser user;
-    ASSERT_THROW(ListFolderFiles(tree.path(QStringLiteral("Locked")), QStringLiteral("*.*")), FileSystemFailure);
+    ASSERT_THROW(ListFolderFiles(tree.path(QStringLiteral("Locked")), {QStringLiteral("*.*")}), FileSystemFailure);
     EXPECT_EQ(walk(), (QStringList{"/", "/A/", "/A/A1/"}));
     EXPECT_TRUE(errors.reports.empty());
 }
@@ -117,24 +117,24 @@ TEST_F(FolderWalkTest, ListsOpenableFilesThatMatchWithHiddenOnesAndNeverFolders)
     tree.rawFile("bad\xff.ods"); // decoded, it would name the file above a second time
     tree.folder(QStringLiteral("x.ods"));
     tree.link(QStringLiteral("gone.ods"), tree.path(QStringLiteral("nothing")));
-    EXPECT_EQ(ListFolderFiles(tree.path(), QStringLiteral("*.ods")),
+    EXPECT_EQ(ListFolderFiles(tree.path(), {QStringLiteral("*.ods")}),
               (QStringList{".h.ods", "a.ods", "b.ODS", "bad\uFFFD.ods", "~lock.ods", "\u8CC7.ods"}));
-    EXPECT_EQ(ListFolderFiles(tree.path() + QLatin1Char('/'), QStringLiteral("*.*")),
+    EXPECT_EQ(ListFolderFiles(tree.path() + QLatin1Char('/'), {QStringLiteral("*.*")}),
               (QStringList{".h.ods", "a.ods", "b.ODS", "bad\uFFFD.ods", "c.txt", "~lock.ods", "\u8CC7.ods"}));
-    EXPECT_TRUE(ListFolderFiles(tree.path(), QStringLiteral("*.xls")).isEmpty());
-    EXPECT_TRUE(ListFolderFiles(tree.path(QStringLiteral("missing")), QStringLiteral("*.*")).isEmpty());
+    EXPECT_TRUE(ListFolderFiles(tree.path(), {QStringLiteral("*.xls")}).isEmpty());
+    EXPECT_TRUE(ListFolderFiles(tree.path(QStringLiteral("missing")), {QStringLiteral("*.*")}).isEmpty());
 }
 
 TEST_F(FolderWalkTest, ListsMoreThanTheFirstHundredNames)
 {
     for (int i = 0; i < 101; ++i)
         tree.file(QStringLiteral("f%1.ods").arg(i, 3, 10, QLatin1Char('0')));
-    QStringList names = ListFolderFiles(tree.path(), QStringLiteral("*.ods"));
+    QStringList names = ListFolderFiles(tree.path(), {QStringLiteral("*.ods")});
     ASSERT_EQ(names.size(), 101);
     EXPECT_EQ(names.first(), QStringLiteral("f000.ods"));
     EXPECT_EQ(names.last(), QStringLiteral("f100.ods"));
     QFile::remove(tree.path(QStringLiteral("f100.ods")));
-    names = ListFolderFiles(tree.path(), QStringLiteral("*.ods"));
+    names = ListFolderFiles(tree.path(), {QStringLiteral("*.ods")});
     ASSERT_EQ(names.size(), 100);
     EXPECT_EQ(names.last(), QStringLiteral("f099.ods"));
 }

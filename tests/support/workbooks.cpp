@@ -4,6 +4,7 @@
 #include "office/document_calls.h"
 #include "office/uno_runtime.h"
 
+#include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -41,6 +42,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <map>
 
 namespace tablornis::testing {
 
@@ -62,14 +64,20 @@ rtl::OUString urlOf(const QString &path)
     return toOUString(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
 }
 
-rtl::OUString filterFor(const QString &path)
+// The office's filter for the file's suffix, and its options (a text table's
+// separator, quote and character set).
+std::pair<rtl::OUString, rtl::OUString> filterFor(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("xlsx"))
-        return "Calc MS Excel 2007 XML";
-    if (suffix == QLatin1String("ots"))
-        return "calc8_template";
-    return "calc8";
+    static const std::map<QString, std::pair<rtl::OUString, rtl::OUString>> filters{
+        {"xlsx", {"Calc MS Excel 2007 XML", {}}},
+        {"xlsm", {"Calc MS Excel 2007 VBA XML", {}}},
+        {"xls", {"MS Excel 97", {}}},
+        {"fods", {"OpenDocument Spreadsheet Flat XML", {}}},
+        {"csv", {"Text - txt - csv (StarCalc)", "44,34,76,1"}},
+        {"tsv", {"Text - txt - csv (StarCalc)", "9,34,76,1"}},
+        {"ots", {"calc8_template", {}}}};
+    const auto found = filters.find(QFileInfo(path).suffix().toLower());
+    return found == filters.end() ? std::pair<rtl::OUString, rtl::OUString>{"calc8", {}} : found->second;
 }
 
 Reference<css::lang::XComponent> load(const Reference<css::uno::XComponentContext> &office, const rtl::OUString &url)
@@ -174,10 +182,19 @@ void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const Q
         if (sheets[i].hidden)
             Reference<css::beans::XPropertySet>(byIndex->getByIndex(static_cast<sal_Int32>(i)), UNO_QUERY_THROW)
                 ->setPropertyValue("IsVisible", css::uno::Any(false));
-    std::vector<css::beans::PropertyValue> storeArgs{property("FilterName", css::uno::Any(filterFor(path))),
+    const auto [filter, filterOptions] = filterFor(path);
+    std::vector<css::beans::PropertyValue> storeArgs{property("FilterName", css::uno::Any(filter)),
                                                      property("Overwrite", css::uno::Any(true))};
-    if (!password.isEmpty())
+    if (!filterOptions.isEmpty())
+        storeArgs.push_back(property("FilterOptions", css::uno::Any(filterOptions)));
+    if (!password.isEmpty() && filter.startsWith("Calc MS Excel 2007")) {
+        // The office's OOXML export encrypts with the password given as its encryption data.
+        const css::beans::NamedValue key[] = {{"OOXPassword", css::uno::Any(toOUString(password))},
+                                              {"CryptoType", css::uno::Any(rtl::OUString("Standard"))}};
+        storeArgs.push_back(property("EncryptionData", css::uno::Any(css::uno::Sequence<css::beans::NamedValue>(key, 2))));
+    } else if (!password.isEmpty()) {
         storeArgs.push_back(property("Password", css::uno::Any(toOUString(password))));
+    }
     Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
         ->storeToURL(urlOf(path), css::uno::Sequence<css::beans::PropertyValue>(storeArgs.data(),
                                                                                  static_cast<sal_Int32>(storeArgs.size())));

@@ -1,6 +1,7 @@
 #include "transfer/sheet_transfer.h"
 #include "platform/wait_seconds.h"
 #include "support/transfer_fixture.h"
+#include "support/zip_workbooks.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -161,6 +162,24 @@ TEST_F(OfficeRobustnessTest, AFileThatMakesTheOfficeSpinTimesOutAndTheNextFileCo
     EXPECT_EQ(outputs(), (QStringList{"first_S.odt", "last_S.odt"}));
     EXPECT_TRUE(lockFiles().isEmpty()) << qPrintable(lockFiles().join(QLatin1Char(' ')));
     EXPECT_EQ(fingerprint(endless), endlessBefore);
+}
+
+TEST_F(OfficeRobustnessTest, AWorkbookWhoseTextsTheOfficeCannotPassOnCostsThatFileOnly)
+{
+    // The office loads it, then breaks off the connection over its texts.
+    const QString bad = path(QStringLiteral("surrogates.xlsx"));
+    ASSERT_TRUE(writeUnpairedSurrogatesWorkbook(bad));
+    const QString good = goodWorkbook(QStringLiteral("good.ods"));
+
+    convert({bad, good});
+    ASSERT_EQ(stepsFor(bad).size(), 1u);
+    EXPECT_EQ(reporter.reports.front().description,
+              QStringLiteral("Sheet \"Bad\" of \"%1\": LibreOffice broke off the connection and is started again; "
+                             "this sheet was not converted.")
+                  .arg(bad));
+    // On the office started in its place.
+    EXPECT_TRUE(stepsFor(good).empty());
+    EXPECT_EQ(outputs(), QStringList{"good_S.odt"});
 }
 
 TEST_F(OfficeRobustnessTest, ASheetTheOfficeCannotFinishInTimeCostsThatSheetOnly)
