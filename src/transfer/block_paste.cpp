@@ -1,6 +1,7 @@
 #include "transfer/block_paste.h"
 
 #include "transfer/clipboard_copy.h"
+#include "transfer/column_widths.h"
 #include "transfer/plain_reports.h"
 #include "transfer/table_joins.h"
 #include "office/document_calls.h"
@@ -148,6 +149,8 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
                 if (tables)
                     copyAsShown(m_connection.context(), format, m_sheet, m_blocks[i]);
                 pasteAtEnd(format, i == 0);
+                if (format == htmlFormat)
+                    matchLastTable(m_sheet, target.document, m_blocks[i]);
                 if (tables)
                     forgetCopy(m_connection.context());
                 if (held && tables && !heldUntilStored)

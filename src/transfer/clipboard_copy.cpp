@@ -1,6 +1,7 @@
 #include "transfer/clipboard_copy.h"
 
 #include "transfer/html_cells.h"
+#include "transfer/html_looks.h"
 #include "transfer/rtf_cells.h"
 #include "transfer/shown_texts.h"
 #include "office/office_ref.h"
@@ -73,11 +74,12 @@ void rewriteClipboard(const Reference<css::uno::XComponentContext> &context, int
 void copyAsShown(const Reference<css::uno::XComponentContext> &context, int format,
                  const Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block)
 {
+    const ShownBlock shown = shownBlock({}, sheet, block, false);
     if (format == htmlFormat) {
-        rewriteClipboard(context, format, htmlAsShown);
+        const BlockLooks looks = blockLooks(sheet, block);
+        rewriteClipboard(context, format, [&](const QByteArray &html) { return htmlWithLooks(htmlAsShown(html), shown, looks); });
         return;
     }
-    const ShownBlock shown = shownBlock({}, sheet, block, false);
     const bool whole = shown.merged.empty()
         && shown.rows.size() == static_cast<std::size_t>(block.lastRow - block.firstRow + 1)
         && shown.columns.size() == static_cast<std::size_t>(block.lastColumn - block.firstColumn + 1);

@@ -21,6 +21,9 @@ namespace tablornis {
 constexpr char16_t spaceMark = 0xE020;
 constexpr char16_t tabMark = 0xE009;
 
+// The end of a tag that starts at `from`: its '>' outside quoted values; -1 when it does not end.
+qsizetype tagEnd(const QByteArray &html, qsizetype from);
+
 // The cells' HTML without values, number formats and notes, with the white
 // space of texts that the import would lose carried as marks.
 QByteArray htmlAsShown(const QByteArray &html);

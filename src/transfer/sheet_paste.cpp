@@ -1,6 +1,7 @@
 #include "transfer/sheet_transfer.h"
 
 #include "transfer/html_cells.h"
+#include "transfer/look_proof.h"
 #include "transfer/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/property_values.h"
@@ -60,6 +61,8 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
             proof.provePictures(m_connection.context(), m_blockPaste.pictures());
         else
             proof.proveTables(m_blockPaste.limits().joinedCells);
+        if (format == htmlFormat)
+            LookProof(m_copySheet, m_writer, m_blockPaste.blocks(), m_blockPaste.tables()).prove();
     });
 }
 

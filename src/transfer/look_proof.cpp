@@ -1,0 +1,289 @@
+#include "transfer/look_proof.h"
+
+#include "transfer/column_widths.h"
+#include "office/office_ref.h"
+#include "office/uno_runtime.h"
+
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/table/BorderLine.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tablornis {
+
+using css::uno::Any;
+using css::uno::Reference;
+
+namespace {
+
+constexpr std::size_t namedCells = 5;
+constexpr double widthTolerance = 0.02; // of a column's share of the table's width
+
+css::uno::Sequence<rtl::OUString> names(std::initializer_list<const char *> list)
+{
+    css::uno::Sequence<rtl::OUString> result(static_cast<sal_Int32>(list.size()));
+    std::transform(list.begin(), list.end(), result.getArray(), [](const char *name) { return rtl::OUString::createFromAscii(name); });
+    return result;
+}
+
+// The values of the properties, in one call where the object takes one.
+css::uno::Sequence<Any> valuesOf(const Reference<css::uno::XInterface> &object, const css::uno::Sequence<rtl::OUString> &names)
+{
+    if (const Reference<css::beans::XMultiPropertySet> multiple(object, css::uno::UNO_QUERY); multiple.is())
+        return multiple->getPropertyValues(names);
+    const auto single = queried<css::beans::XPropertySet>(object, "the table has no cells.");
+    css::uno::Sequence<Any> values(names.getLength());
+    for (sal_Int32 i = 0; i < names.getLength(); ++i)
+        values.getArray()[i] = single->getPropertyValue(names[i]);
+    return values;
+}
+
+qint32 integer(const Any &value)
+{
+    if (value.getValueTypeClass() == css::uno::TypeClass_ENUM)
+        return *static_cast<const sal_Int32 *>(value.getValue());
+    sal_Int32 result = 0;
+    value >>= result;
+    return result;
+}
+
+qint32 borderColour(const Any &value)
+{
+    css::table::BorderLine line;
+    if (!(value >>= line) || (line.OuterLineWidth == 0 && line.InnerLineWidth == 0))
+        return -1;
+    return line.Color;
+}
+
+// A cell's name as the sheet writes it: "B12".
+QString cellName(qint32 row, qint32 column)
+{
+    QString letters;
+    for (qint32 rest = column + 1; rest > 0; rest = (rest - 1) / 26)
+        letters.prepend(QChar(u'A' + (rest - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+QString colourName(qint32 colour)
+{
+    return colour < 0 ? QStringLiteral("automatic") : QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+QString onOff(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+// The paragraph alignment (ParagraphAdjust) that a sheet's horizontal alignment shows.
+bool showsHorizontal(qint32 sheet, qint32 paragraph)
+{
+    switch (sheet) {
+    case 0: // standard: texts left, numbers right
+        return paragraph == 0 || paragraph == 1;
+    case 1:
+        return paragraph == 0;
+    case 2:
+        return paragraph == 3;
+    case 3:
+        return paragraph == 1;
+    default: // justified and repeated texts are laid out by the document in its own way
+        return true;
+    }
+}
+
+QString horizontalName(qint32 paragraph)
+{
+    static const char *const names[] = {"left", "right", "justified", "centred"};
+    return QString::fromUtf8(paragraph >= 0 && paragraph < 4 ? names[paragraph] : "other");
+}
+
+QString verticalName(qint32 vertical)
+{
+    static const char *const names[] = {"top", "top", "middle", "bottom"};
+    return QString::fromUtf8(vertical >= 0 && vertical < 4 ? names[vertical] : "other");
+}
+
+// The document's table of each table index, fetched once.
+class DocumentTables {
+public:
+    explicit DocumentTables(const Reference<css::lang::XComponent> &writer)
+        : m_tables(queried<css::container::XIndexAccess>(
+              queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
+              "the text document has no tables."))
+    {
+    }
+    Reference<css::text::XTextTable> operator[](std::size_t index) const
+    {
+        if (index >= static_cast<std::size_t>(m_tables->getCount()))
+            throw Failure(QStringLiteral("no table arrived in the document."));
+        return queried<css::text::XTextTable>(m_tables->getByIndex(static_cast<sal_Int32>(index)),
+                                              "the text document has no tables.");
+    }
+
+private:
+    Reference<css::container::XIndexAccess> m_tables;
+};
+
+struct Difference {
+    qint32 row, column;
+    QStringList what;
+};
+
+QString lookReport(const std::vector<Difference> &differences, const QStringList &widths)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < differences.size() && i < namedCells; ++i)
+        parts << cellName(differences[i].row, differences[i].column) + QStringLiteral(" (")
+                + differences[i].what.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QString report;
+    if (!parts.isEmpty()) {
+        report = QStringLiteral("the document does not show the look of ") + (parts.size() == 1 ? QStringLiteral("cell ") : QStringLiteral("cells "))
+            + parts.join(QStringLiteral(", "));
+        if (differences.size() > namedCells)
+            report += QStringLiteral(" and %1 more").arg(QLocale(QLocale::English).toString(qint64(differences.size() - namedCells)));
+    }
+    if (!widths.isEmpty())
+        report += (report.isEmpty() ? QStringLiteral("the document's ") : QStringLiteral("; its ")) + widths.join(QStringLiteral(", "));
+    return report + QStringLiteral(" as the sheet shows them; it was kept as it is.");
+}
+
+} // namespace
+
+CellLook documentLook(const Reference<css::text::XTextTable> &table, qint32 column, qint32 row)
+{
+    const auto cell = queried<css::table::XCellRange>(table, "the text document has no tables.")->getCellByPosition(column, row);
+    const auto own = valuesOf(cell, names({"BackColor", "BackTransparent", "VertOrient", "TopBorder",
+                                                    "BottomBorder", "LeftBorder", "RightBorder"}));
+    const auto text = queried<css::text::XText>(cell, "the table has no cells.");
+    const auto cursor = text->createTextCursor();
+    cursor->gotoStart(false);
+    cursor->gotoEnd(true);
+    const auto chars = valuesOf(cursor, names({"CharFontName", "CharHeight", "CharWeight", "CharPosture",
+                                                      "CharUnderline", "CharStrikeout", "CharColor", "ParaAdjust"}));
+    CellLook look;
+    look.background = own[1].get<bool>() ? -1 : integer(own[0]);
+    look.vertical = integer(own[2]);
+    for (int side = 0; side < 4; ++side)
+        look.borders[side] = borderColour(own[3 + side]);
+    look.font = toQString(chars[0].get<rtl::OUString>());
+    chars[1] >>= look.size;
+    chars[2] >>= look.weight;
+    look.italic = integer(chars[3]) != 0;
+    look.underlined = integer(chars[4]) != 0;
+    look.struckOut = integer(chars[5]) != 0;
+    look.colour = integer(chars[6]);
+    look.horizontal = integer(chars[7]);
+    return look;
+}
+
+QStringList lookDifferences(const CellLook &shown, const CellLook &arrived)
+{
+    QStringList what;
+    const auto differ = [&](const char *name, const QString &sheet, const QString &document) {
+        what << QStringLiteral("%1 %2, not %3").arg(QString::fromUtf8(name), document, sheet);
+    };
+    if (shown.font != arrived.font)
+        differ("font", shown.font, arrived.font);
+    if (std::abs(shown.size - arrived.size) > 0.05)
+        differ("font size", QString::number(shown.size) + QStringLiteral(" pt"), QString::number(arrived.size) + QStringLiteral(" pt"));
+    if ((shown.weight > 125) != (arrived.weight > 125))
+        differ("bold", onOff(shown.weight > 125), onOff(arrived.weight > 125));
+    if (shown.italic != arrived.italic)
+        differ("italic", onOff(shown.italic), onOff(arrived.italic));
+    if (shown.underlined != arrived.underlined)
+        differ("underline", onOff(shown.underlined), onOff(arrived.underlined));
+    if (shown.struckOut != arrived.struckOut)
+        differ("strike-through", onOff(shown.struckOut), onOff(arrived.struckOut));
+    // Automatic text is drawn black.
+    if (std::max(shown.colour, 0) != std::max(arrived.colour, 0))
+        differ("font colour", colourName(shown.colour), colourName(arrived.colour));
+    if (shown.background != arrived.background)
+        differ("background", colourName(shown.background), colourName(arrived.background));
+    static const char *const sides[] = {"top border", "bottom border", "left border", "right border"};
+    for (int side = 0; side < 4; ++side)
+        if (shown.borders[side] != arrived.borders[side]) {
+            const auto line = [](qint32 colour) { return colour < 0 ? QStringLiteral("none") : colourName(colour); };
+            differ(sides[side], line(shown.borders[side]), line(arrived.borders[side]));
+        }
+    if (!showsHorizontal(shown.horizontal, arrived.horizontal))
+        what << QStringLiteral("aligned %1").arg(horizontalName(arrived.horizontal));
+    const qint32 vertical = arrived.vertical == 0 ? 1 : arrived.vertical; // none: at the top
+    if (vertical != shownVertical(shown))
+        differ("vertical alignment", verticalName(shownVertical(shown)), verticalName(vertical));
+    return what;
+}
+
+LookProof::LookProof(Reference<css::sheet::XSpreadsheet> sheet, Reference<css::lang::XComponent> writer,
+                     const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf)
+    : m_sheet(std::move(sheet))
+    , m_writer(std::move(writer))
+    , m_blocks(blocks)
+    , m_tableOf(std::move(tableOf))
+{
+}
+
+void LookProof::prove() const
+{
+    const DocumentTables tables(m_writer);
+    std::vector<Difference> differences;
+    QStringList widths;
+    qint32 tableRow = 0; // the document row of the block's first row in its table
+    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+        const bool tableStarts = block == 0 || m_tableOf[block] != m_tableOf[block - 1];
+        if (tableStarts)
+            tableRow = 0;
+        const auto table = tables[m_tableOf[block]];
+        const ShownBlock shown = shownBlock({}, m_sheet, m_blocks[block], false);
+        if (tableStarts) {
+            const auto arrived = shares(documentColumnWidths(table));
+            const auto wanted = shares(sheetColumnWidths(m_sheet, shown.columns));
+            for (std::size_t i = 0; i < arrived.size() && i < wanted.size(); ++i)
+                if (std::abs(arrived[i] - wanted[i]) > widthTolerance) {
+                    widths << QStringLiteral("column %1 is %2 % of its table's width, not %3 %")
+                                  .arg(cellName(0, shown.columns[i]).chopped(1))
+                                  .arg(arrived[i] * 100, 0, 'f', 1)
+                                  .arg(wanted[i] * 100, 0, 'f', 1);
+                    break;
+                }
+        }
+        // A row's place in the table: merged areas from above leave no row of its own.
+        std::vector<qint32> documentRow(shown.rows.size(), -1);
+        for (std::size_t row = 0; row < shown.rows.size(); ++row)
+            if (shown.ownsCells(shown.rows[row]))
+                documentRow[row] = tableRow++;
+        const BlockLooks looks = blockLooks(m_sheet, m_blocks[block]);
+        for (std::size_t group = 0; group < looks.firstCells.size(); ++group)
+            for (const auto &[row, column] : {looks.firstCells[group], looks.lastCells[group]}) {
+                const auto shownRow = std::find(shown.rows.begin(), shown.rows.end(), row);
+                const auto shownColumn = std::find(shown.columns.begin(), shown.columns.end(), column);
+                // Only where a row's cells stand in the sheet's columns: no merged area on it.
+                const bool plainRow = std::none_of(shown.merged.begin(), shown.merged.end(), [&](const auto &area) {
+                    return area.StartRow <= row && row <= area.EndRow;
+                });
+                if (shownRow == shown.rows.end() || shownColumn == shown.columns.end() || !plainRow)
+                    continue;
+                const qint32 at = documentRow[static_cast<std::size_t>(shownRow - shown.rows.begin())];
+                const auto what = lookDifferences(looks.at(row, column),
+                                                  documentLook(table, static_cast<qint32>(shownColumn - shown.columns.begin()), at));
+                if (!what.isEmpty())
+                    differences.push_back({row, column, what});
+            }
+    }
+    std::sort(differences.begin(), differences.end(),
+              [](const Difference &a, const Difference &b) { return std::pair(a.row, a.column) < std::pair(b.row, b.column); });
+    differences.erase(std::unique(differences.begin(), differences.end(),
+                                  [](const Difference &a, const Difference &b) { return a.row == b.row && a.column == b.column; }),
+                      differences.end());
+    if (!differences.empty() || !widths.isEmpty())
+        throw Failure(lookReport(differences, widths));
+}
+
+} // namespace tablornis

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "transfer/cell_looks.h"
+
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+
+#include <QString>
+
+#include <vector>
+
+namespace tablornis {
+
+// Whether the tables of a text document show the look of the cells copied
+// from a sheet ("Keep Cell Format"), block by block. The sheet is read in
+// bulk: each block's groups of equal format. The document's cells are read
+// one call each, so each group is looked for at its first and its last cell
+// that the document holds, together with every table's column widths. A
+// shortfall is thrown as a Failure that names the cells and what differs;
+// the document stays as it is.
+//
+// Not compared, since a text document cannot show them: whether a text is
+// wrapped (a table cell always wraps), a border's width beyond its presence
+// and colour (HTML gives it in whole pixels), and the heights of rows (a
+// table row grows with its text).
+class LookProof {
+public:
+    // `tableOf` gives each of `blocks` its table, in the order the document holds them.
+    LookProof(css::uno::Reference<css::sheet::XSpreadsheet> sheet, css::uno::Reference<css::lang::XComponent> writer,
+              const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf);
+
+    void prove() const;
+
+private:
+    css::uno::Reference<css::sheet::XSpreadsheet> m_sheet;
+    css::uno::Reference<css::lang::XComponent> m_writer;
+    const std::vector<SheetBlock> &m_blocks;
+    std::vector<std::size_t> m_tableOf;
+};
+
+// What a cell of a text table shows of a look (the fields that the document
+// can show), read from the cell and its text.
+CellLook documentLook(const css::uno::Reference<css::text::XTextTable> &table, qint32 column, qint32 row);
+
+// What of `shown` the look `arrived` differs in, in plain words
+// ("font size 7 pt, not 8 pt"), or empty when it shows it.
+QStringList lookDifferences(const CellLook &shown, const CellLook &arrived);
+
+} // namespace tablornis
