@@ -76,7 +76,7 @@ BlockLooks blockLooks(const Reference<css::sheet::XSpreadsheet> &sheet, const Sh
     for (std::size_t i = 0; i < std::size(lookProperties); ++i)
         names.getArray()[i] = rtl::OUString::createFromAscii(lookProperties[i]);
     const qint64 width = block.lastColumn - block.firstColumn + 1;
-    BlockLooks result{block, {}, std::vector<qint32>(width * (block.lastRow - block.firstRow + 1), 0), {}, {}};
+    BlockLooks result{block, {}, std::vector<qint32>(width * (block.lastRow - block.firstRow + 1), 0)};
     for (sal_Int32 i = 0; i < groups->getCount(); ++i) {
         const auto group = queried<css::sheet::XSheetCellRanges>(groups->getByIndex(i), "there is no cell range.");
         const auto addresses = group->getRangeAddresses();
@@ -89,10 +89,6 @@ BlockLooks blockLooks(const Reference<css::sheet::XSpreadsheet> &sheet, const Sh
             for (qint32 row = part.StartRow; row <= part.EndRow; ++row)
                 std::fill_n(result.lookOf.begin() + (row - block.firstRow) * width + part.StartColumn - block.firstColumn,
                             part.EndColumn - part.StartColumn + 1, index);
-        const auto &first = addresses[0];
-        const auto &last = addresses[addresses.getLength() - 1];
-        result.firstCells.emplace_back(first.StartRow, first.StartColumn);
-        result.lastCells.emplace_back(last.EndRow, last.EndColumn);
     }
     if (result.looks.empty())
         result.looks.emplace_back();

@@ -34,8 +34,6 @@ struct BlockLooks {
     std::vector<CellLook> looks; // one for each group of equal format
     // For each cell of the block, row by row over all its columns, its group in `looks`.
     std::vector<qint32> lookOf;
-    // The first and the last cell of each group, as (row, column) of the sheet.
-    std::vector<std::pair<qint32, qint32>> firstCells, lastCells;
 
     const CellLook &at(qint32 row, qint32 column) const;
 };

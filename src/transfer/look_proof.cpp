@@ -7,6 +7,8 @@
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/table/BorderLine.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
@@ -15,6 +17,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tablornis {
@@ -157,12 +160,13 @@ QString lookReport(const std::vector<Difference> &differences, const QStringList
 
 } // namespace
 
-CellLook documentLook(const Reference<css::text::XTextTable> &table, qint32 column, qint32 row)
+CellLook documentLook(const Reference<css::text::XTextTable> &table, qint32 column, qint32 row, bool &empty)
 {
     const auto cell = queried<css::table::XCellRange>(table, "the text document has no tables.")->getCellByPosition(column, row);
     const auto own = valuesOf(cell, names({"BackColor", "BackTransparent", "VertOrient", "TopBorder",
                                                     "BottomBorder", "LeftBorder", "RightBorder"}));
     const auto text = queried<css::text::XText>(cell, "the table has no cells.");
+    empty = text->getString().isEmpty();
     const auto cursor = text->createTextCursor();
     cursor->gotoStart(false);
     cursor->gotoEnd(true);
@@ -184,12 +188,25 @@ CellLook documentLook(const Reference<css::text::XTextTable> &table, qint32 colu
     return look;
 }
 
-QStringList lookDifferences(const CellLook &shown, const CellLook &arrived)
+QStringList lookDifferences(const CellLook &shown, const CellLook &arrived, bool empty)
 {
     QStringList what;
     const auto differ = [&](const char *name, const QString &sheet, const QString &document) {
         what << QStringLiteral("%1 %2, not %3").arg(QString::fromUtf8(name), document, sheet);
     };
+    if (shown.background != arrived.background)
+        differ("background", colourName(shown.background), colourName(arrived.background));
+    static const char *const sides[] = {"top border", "bottom border", "left border", "right border"};
+    for (int side = 0; side < 4; ++side)
+        if (shown.borders[side] != arrived.borders[side]) {
+            const auto line = [](qint32 colour) { return colour < 0 ? QStringLiteral("none") : colourName(colour); };
+            differ(sides[side], line(shown.borders[side]), line(arrived.borders[side]));
+        }
+    const qint32 vertical = arrived.vertical == 0 ? 1 : arrived.vertical; // none: at the top
+    if (vertical != shownVertical(shown))
+        differ("vertical alignment", verticalName(shownVertical(shown)), verticalName(vertical));
+    if (empty)
+        return what;
     if (shown.font != arrived.font)
         differ("font", shown.font, arrived.font);
     if (std::abs(shown.size - arrived.size) > 0.05)
@@ -205,19 +222,8 @@ QStringList lookDifferences(const CellLook &shown, const CellLook &arrived)
     // Automatic text is drawn black.
     if (std::max(shown.colour, 0) != std::max(arrived.colour, 0))
         differ("font colour", colourName(shown.colour), colourName(arrived.colour));
-    if (shown.background != arrived.background)
-        differ("background", colourName(shown.background), colourName(arrived.background));
-    static const char *const sides[] = {"top border", "bottom border", "left border", "right border"};
-    for (int side = 0; side < 4; ++side)
-        if (shown.borders[side] != arrived.borders[side]) {
-            const auto line = [](qint32 colour) { return colour < 0 ? QStringLiteral("none") : colourName(colour); };
-            differ(sides[side], line(shown.borders[side]), line(arrived.borders[side]));
-        }
     if (!showsHorizontal(shown.horizontal, arrived.horizontal))
         what << QStringLiteral("aligned %1").arg(horizontalName(arrived.horizontal));
-    const qint32 vertical = arrived.vertical == 0 ? 1 : arrived.vertical; // none: at the top
-    if (vertical != shownVertical(shown))
-        differ("vertical alignment", verticalName(shownVertical(shown)), verticalName(vertical));
     return what;
 }
 
@@ -242,48 +248,83 @@ void LookProof::prove() const
             tableRow = 0;
         const auto table = tables[m_tableOf[block]];
         const ShownBlock shown = shownBlock({}, m_sheet, m_blocks[block], false);
-        if (tableStarts) {
-            const auto arrived = shares(documentColumnWidths(table));
-            const auto wanted = shares(sheetColumnWidths(m_sheet, shown.columns));
-            for (std::size_t i = 0; i < arrived.size() && i < wanted.size(); ++i)
-                if (std::abs(arrived[i] - wanted[i]) > widthTolerance) {
-                    widths << QStringLiteral("column %1 is %2 % of its table's width, not %3 %")
-                                  .arg(cellName(0, shown.columns[i]).chopped(1))
-                                  .arg(arrived[i] * 100, 0, 'f', 1)
-                                  .arg(wanted[i] * 100, 0, 'f', 1);
-                    break;
-                }
-        }
+        if (tableStarts)
+            if (const QString width = widthDifference(table, shown.columns); !width.isEmpty())
+                widths << width;
         // A row's place in the table: merged areas from above leave no row of its own.
         std::vector<qint32> documentRow(shown.rows.size(), -1);
         for (std::size_t row = 0; row < shown.rows.size(); ++row)
             if (shown.ownsCells(shown.rows[row]))
                 documentRow[row] = tableRow++;
         const BlockLooks looks = blockLooks(m_sheet, m_blocks[block]);
-        for (std::size_t group = 0; group < looks.firstCells.size(); ++group)
-            for (const auto &[row, column] : {looks.firstCells[group], looks.lastCells[group]}) {
-                const auto shownRow = std::find(shown.rows.begin(), shown.rows.end(), row);
-                const auto shownColumn = std::find(shown.columns.begin(), shown.columns.end(), column);
-                // Only where a row's cells stand in the sheet's columns: no merged area on it.
-                const bool plainRow = std::none_of(shown.merged.begin(), shown.merged.end(), [&](const auto &area) {
-                    return area.StartRow <= row && row <= area.EndRow;
-                });
-                if (shownRow == shown.rows.end() || shownColumn == shown.columns.end() || !plainRow)
-                    continue;
-                const qint32 at = documentRow[static_cast<std::size_t>(shownRow - shown.rows.begin())];
-                const auto what = lookDifferences(looks.at(row, column),
-                                                  documentLook(table, static_cast<qint32>(shownColumn - shown.columns.begin()), at));
-                if (!what.isEmpty())
-                    differences.push_back({row, column, what});
-            }
+        for (const auto &[row, column] : representatives(shown, looks)) {
+            bool empty = false;
+            const CellLook arrived = documentLook(table, static_cast<qint32>(column), documentRow[row], empty);
+            const auto what = lookDifferences(looks.at(shown.rows[row], shown.columns[column]), arrived, empty);
+            if (!what.isEmpty())
+                differences.push_back({shown.rows[row], shown.columns[column], what});
+        }
     }
     std::sort(differences.begin(), differences.end(),
               [](const Difference &a, const Difference &b) { return std::pair(a.row, a.column) < std::pair(b.row, b.column); });
-    differences.erase(std::unique(differences.begin(), differences.end(),
-                                  [](const Difference &a, const Difference &b) { return a.row == b.row && a.column == b.column; }),
-                      differences.end());
     if (!differences.empty() || !widths.isEmpty())
         throw Failure(lookReport(differences, widths));
+}
+
+QString LookProof::widthDifference(const Reference<css::text::XTextTable> &table, const std::vector<qint32> &columns) const
+{
+    const auto arrived = shares(documentColumnWidths(table));
+    const auto wanted = shares(sheetColumnWidths(m_sheet, columns));
+    for (std::size_t i = 0; i < arrived.size() && i < wanted.size(); ++i)
+        if (std::abs(arrived[i] - wanted[i]) > widthTolerance)
+            return QStringLiteral("column %1 is %2 % of its table's width, not %3 %")
+                .arg(cellName(0, columns[i]).chopped(1))
+                .arg(arrived[i] * 100, 0, 'f', 1)
+                .arg(wanted[i] * 100, 0, 'f', 1);
+    return {};
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> LookProof::representatives(const ShownBlock &shown, const BlockLooks &looks) const
+{
+    // The cells that hold something, in one call: a cell without text shows no font.
+    const SheetBlock &block = looks.block;
+    const qint64 width = block.lastColumn - block.firstColumn + 1;
+    std::vector<bool> filled(looks.lookOf.size(), false);
+    const auto range = m_sheet->getCellRangeByPosition(block.firstColumn, block.firstRow, block.lastColumn, block.lastRow);
+    const auto content = queried<css::sheet::XCellRangesQuery>(range, "there is no cell range.")
+                             ->queryContentCells(css::sheet::CellFlags::VALUE | css::sheet::CellFlags::DATETIME
+                                                 | css::sheet::CellFlags::STRING | css::sheet::CellFlags::FORMULA);
+    for (const auto &part : content->getRangeAddresses())
+        for (qint32 row = part.StartRow; row <= part.EndRow; ++row)
+            std::fill_n(filled.begin() + (row - block.firstRow) * width + part.StartColumn - block.firstColumn,
+                        part.EndColumn - part.StartColumn + 1, true);
+    // For each look, its first and its last cell, holding something where one does.
+    constexpr std::pair<std::size_t, std::size_t> none{SIZE_MAX, SIZE_MAX};
+    std::vector<std::array<std::pair<std::size_t, std::size_t>, 4>> cells(looks.looks.size(), {none, none, none, none});
+    for (std::size_t row = 0; row < shown.rows.size(); ++row) {
+        const qint32 sheetRow = shown.rows[row];
+        // Only rows whose cells stand in the sheet's columns: no merged area on them.
+        if (std::any_of(shown.merged.begin(), shown.merged.end(),
+                        [&](const auto &area) { return area.StartRow <= sheetRow && sheetRow <= area.EndRow; }))
+            continue;
+        for (std::size_t column = 0; column < shown.columns.size(); ++column) {
+            const qint64 at = (sheetRow - block.firstRow) * width + shown.columns[column] - block.firstColumn;
+            auto &found = cells[static_cast<std::size_t>(looks.lookOf[at])];
+            const std::size_t kind = filled[at] ? 0 : 2;
+            if (found[kind] == none)
+                found[kind] = {row, column};
+            found[kind + 1] = {row, column};
+        }
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> result;
+    for (const auto &found : cells) {
+        const std::size_t kind = found[0] != none ? 0 : 2;
+        if (found[kind] != none)
+            result.push_back(found[kind]);
+        if (found[kind + 1] != found[kind])
+            result.push_back(found[kind + 1]);
+    }
+    return result;
 }
 
 } // namespace tablornis
