@@ -147,7 +147,7 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         if (!step(line, [&] {
                 if (tables)
-                    copyAsShown(m_connection.context(), format, m_sheet, m_blocks[i]);
+                    copyAsShown(m_connection.context(), format, m_sheet, m_blocks[i], m_defaultSize);
                 pasteAtEnd(format, i == 0);
                 if (format == htmlFormat)
                     matchLastTable(m_sheet, target.document, m_blocks[i]);

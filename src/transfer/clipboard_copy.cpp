@@ -72,12 +72,12 @@ void rewriteClipboard(const Reference<css::uno::XComponentContext> &context, int
 } // namespace
 
 void copyAsShown(const Reference<css::uno::XComponentContext> &context, int format,
-                 const Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block)
+                 const Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block, double defaultSize)
 {
     const ShownBlock shown = shownBlock({}, sheet, block, false);
     if (format == htmlFormat) {
         const BlockLooks looks = blockLooks(sheet, block);
-        rewriteClipboard(context, format, [&](const QByteArray &html) { return htmlWithLooks(htmlAsShown(html), shown, looks); });
+        rewriteClipboard(context, format, [&](const QByteArray &html) { return htmlWithLooks(htmlAsShown(html), shown, looks, defaultSize); });
         return;
     }
     const bool whole = shown.merged.empty()

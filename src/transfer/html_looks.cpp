@@ -1,6 +1,14 @@
 #include "transfer/html_looks.h"
 
 #include "transfer/html_cells.h"
+#include "office/office_ref.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+
+#include <cmath>
 
 namespace tablornis {
 
@@ -36,25 +44,22 @@ QByteArray without(QByteArray tag, const QByteArray &name)
     return tag;
 }
 
-// A font name as a CSS string within a double-quoted attribute.
-QByteArray cssName(const QString &font)
-{
-    QByteArray name = font.toUtf8();
-    name.replace('&', "&amp;").replace('\\', "\\\\").replace('\'', "\\'").replace('"', "&quot;").replace('<', "&lt;");
-    return '\'' + name + '\'';
-}
-
-QByteArray lookedTag(QByteArray tag, const CellLook &look)
+// A cell's opening tag with its vertical alignment and, where its size is
+// not the default, that size exactly.
+QByteArray lookedTag(QByteArray tag, const CellLook &look, double defaultSize)
 {
     static const char *const alignments[] = {"top", "middle", "bottom"};
     tag = without(tag, QByteArrayLiteral(" valign="));
-    const QByteArray css = "font-family:" + cssName(look.font) + "; font-size:" + QByteArray::number(look.size, 'g', 6) + "pt";
-    const QByteArray added = " valign=\"" + QByteArray(alignments[shownVertical(look) - 1]) + '"';
-    const auto [start, end] = attribute(tag, QByteArrayLiteral(" style=\""));
-    if (start >= 0)
-        tag.insert(start + 8, css + "; ");
-    const qsizetype close = tag.endsWith("/>") ? tag.size() - 2 : tag.size() - 1;
-    tag.insert(close, start >= 0 ? added : added + " style=\"" + css + '"');
+    QByteArray added = " valign=\"" + QByteArray(alignments[shownVertical(look) - 1]) + '"';
+    if (std::abs(look.size - defaultSize) > 0.01) {
+        const QByteArray css = "font-size:" + QByteArray::number(look.size, 'g', 6) + "pt";
+        const auto [start, end] = attribute(tag, QByteArrayLiteral(" style=\""));
+        if (start >= 0)
+            tag.insert(start + 8, css + "; ");
+        else
+            added += " style=\"" + css + '"';
+    }
+    tag.insert(tag.endsWith("/>") ? tag.size() - 2 : tag.size() - 1, added);
     return tag;
 }
 
@@ -75,7 +80,7 @@ QByteArray withoutSteps(QByteArray body)
 
 } // namespace
 
-QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const BlockLooks &looks)
+QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const BlockLooks &looks, double defaultSize)
 {
     QByteArray result;
     result.reserve(html.size() + html.size() / 2);
@@ -83,8 +88,10 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
     std::size_t row = 0;       // the shown row of the next <tr>
     std::size_t column = 0;    // the shown column to look at for the next cell
     bool inRow = false;
+    qsizetype nextRow = html.indexOf(rowStart);
     for (;;) {
-        const qsizetype nextRow = html.indexOf(rowStart, at);
+        if (nextRow >= 0 && nextRow < at)
+            nextRow = html.indexOf(rowStart, at);
         const qsizetype nextCell = html.indexOf(cellStart, at);
         if (nextCell < 0)
             break;
@@ -107,12 +114,27 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
             break;
         const CellLook &look = looks.at(sheetRow, shown.columns[column++]);
         result += html.mid(at, nextCell - at);
-        result += lookedTag(html.mid(nextCell, open + 1 - nextCell), look);
+        result += lookedTag(html.mid(nextCell, open + 1 - nextCell), look, defaultSize);
         result += withoutSteps(html.mid(open + 1, close - open - 1));
         at = close;
     }
     result += html.mid(at);
     return result;
+}
+
+double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook,
+                     const css::uno::Reference<css::lang::XComponent> &writer)
+{
+    const auto families = queried<css::style::XStyleFamiliesSupplier>(workbook, "the file is not open.")->getStyleFamilies();
+    const auto cellStyles = queried<css::container::XNameAccess>(families->getByName("CellStyles"), "the sheet has no cell styles.");
+    const auto plain = queried<css::beans::XPropertySet>(cellStyles->getByName("Default"), "the sheet has no default cell style.");
+    const auto defaults = queried<css::beans::XPropertySet>(
+        queried<css::lang::XMultiServiceFactory>(writer, "no text document could be created.")
+            ->createInstance("com.sun.star.text.Defaults"),
+        "no text document could be created.");
+    for (const char *name : {"CharFontName", "CharHeight"})
+        defaults->setPropertyValue(rtl::OUString::createFromAscii(name), plain->getPropertyValue(rtl::OUString::createFromAscii(name)));
+    return plain->getPropertyValue("CharHeight").get<float>();
 }
 
 } // namespace tablornis

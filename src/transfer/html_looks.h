@@ -2,6 +2,8 @@
 
 #include "transfer/cell_looks.h"
 
+#include <com/sun/star/lang/XComponent.hpp>
+
 #include <QByteArray>
 
 namespace tablornis {
@@ -10,14 +12,23 @@ namespace tablornis {
 // cell's look as the sheet shows it.
 //
 // The office writes the sheet's default font only in a rule of the head,
-// which the paste does not apply, names a cell's font only where it differs
-// from that default, gives sizes as HTML's seven steps (8 pt arrives as
-// 7 pt) and no vertical alignment for the sheet's default, the bottom, where
-// HTML's default is the middle. The text document's import honours CSS on a
-// cell: each cell gets its font, its exact size and its vertical alignment
-// there, and the steps go.
+// which the paste does not apply, names a cell's font and size only where
+// they differ from that default, gives sizes as HTML's seven steps (8 pt
+// arrives as 7 pt) and no vertical alignment for the sheet's default, the
+// bottom, where HTML's default is the middle. The text document's import
+// honours CSS on a cell: a cell whose size is not the default gets it there
+// exactly, in place of the step (which is the default's for 11 pt), and
+// every cell its vertical alignment. The cells that keep the default take
+// the text document's defaults, which are made the sheet's: CSS on every
+// cell would cost the paste a sixth more.
 
-// `html` as the office wrote it for `shown`, the cells of `looks.block`.
-QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const BlockLooks &looks);
+// `html` as the office wrote it for `shown`, the cells of `looks.block`, of
+// a sheet whose default size is `defaultSize` points.
+QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const BlockLooks &looks, double defaultSize);
+
+// Gives the text document the font and size of the default cell style of
+// `workbook` as its own defaults; returns that size in points.
+double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook,
+                     const css::uno::Reference<css::lang::XComponent> &writer);
 
 } // namespace tablornis

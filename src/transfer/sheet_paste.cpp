@@ -1,6 +1,7 @@
 #include "transfer/sheet_transfer.h"
 
 #include "transfer/html_cells.h"
+#include "transfer/html_looks.h"
 #include "transfer/look_proof.h"
 #include "transfer/paste_proof.h"
 #include "office/document_calls.h"
@@ -51,6 +52,8 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         selectBlock(block);
         dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs);
     };
+    if (format == htmlFormat)
+        officeStep(t, line, [&] { m_blockPaste.setDefaultSize(takeDefaultFont(m_copyController->getModel(), m_writer)); });
     if (!m_blockPaste.pasteAll({m_writer, m_writerController, m_writerFrame, m_args.FormatArgs}, format, line, copy, step))
         return;
     if (format == htmlFormat)
