@@ -9,6 +9,8 @@
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
 #include <com/sun/star/table/BorderLine.hpp>
 
+#include <algorithm>
+
 namespace tablornis {
 
 using css::uno::Any;
@@ -17,13 +19,33 @@ using css::uno::Reference;
 namespace {
 
 // The properties read for each group, in the order `lookOf` takes them.
-const char *const lookProperties[] = {"CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharUnderline",
-                                      "CharStrikeout", "CharColor", "CellBackColor", "IsCellBackgroundTransparent",
-                                      "TopBorder", "BottomBorder", "LeftBorder", "RightBorder", "HoriJustify",
-                                      "VertJustify", "IsTextWrapped"};
+const auto lookProperties = {"CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharUnderline",
+                             "CharStrikeout", "CharColor", "CellBackColor", "IsCellBackgroundTransparent",
+                             "TopBorder", "BottomBorder", "LeftBorder", "RightBorder", "HoriJustify",
+                             "VertJustify", "IsTextWrapped"};
 
-// An integer, an enumeration's value included.
-qint32 integer(const Any &value)
+CellLook lookOf(const css::uno::Sequence<Any> &values)
+{
+    CellLook look;
+    look.font = toQString(values[0].get<rtl::OUString>());
+    values[1] >>= look.size;
+    values[2] >>= look.weight;
+    look.italic = integerOf(values[3]) != 0;
+    look.underlined = integerOf(values[4]) != 0;
+    look.struckOut = integerOf(values[5]) != 0;
+    look.colour = integerOf(values[6]);
+    look.background = values[8].get<bool>() ? -1 : integerOf(values[7]);
+    for (int side = 0; side < 4; ++side)
+        look.borders[side] = borderColourOf(values[9 + side]);
+    look.horizontal = integerOf(values[13]);
+    look.vertical = integerOf(values[14]);
+    look.wrapped = values[15].get<bool>();
+    return look;
+}
+
+} // namespace
+
+qint32 integerOf(const Any &value)
 {
     if (value.getValueTypeClass() == css::uno::TypeClass_ENUM)
         return *static_cast<const sal_Int32 *>(value.getValue());
@@ -32,7 +54,7 @@ qint32 integer(const Any &value)
     return result;
 }
 
-qint32 borderColour(const Any &value)
+qint32 borderColourOf(const Any &value)
 {
     css::table::BorderLine line;
     if (!(value >>= line) || (line.OuterLineWidth == 0 && line.InnerLineWidth == 0))
@@ -40,26 +62,13 @@ qint32 borderColour(const Any &value)
     return line.Color;
 }
 
-CellLook lookOf(const css::uno::Sequence<Any> &values)
+css::uno::Sequence<rtl::OUString> propertyNames(std::initializer_list<const char *> names)
 {
-    CellLook look;
-    look.font = toQString(values[0].get<rtl::OUString>());
-    values[1] >>= look.size;
-    values[2] >>= look.weight;
-    look.italic = integer(values[3]) != 0;
-    look.underlined = integer(values[4]) != 0;
-    look.struckOut = integer(values[5]) != 0;
-    look.colour = integer(values[6]);
-    look.background = values[8].get<bool>() ? -1 : integer(values[7]);
-    for (int side = 0; side < 4; ++side)
-        look.borders[side] = borderColour(values[9 + side]);
-    look.horizontal = integer(values[13]);
-    look.vertical = integer(values[14]);
-    look.wrapped = values[15].get<bool>();
-    return look;
+    css::uno::Sequence<rtl::OUString> result(static_cast<sal_Int32>(names.size()));
+    std::transform(names.begin(), names.end(), result.getArray(),
+                   [](const char *name) { return rtl::OUString::createFromAscii(name); });
+    return result;
 }
-
-} // namespace
 
 const CellLook &BlockLooks::at(qint32 row, qint32 column) const
 {
@@ -72,9 +81,7 @@ BlockLooks blockLooks(const Reference<css::sheet::XSpreadsheet> &sheet, const Sh
     const auto range = sheet->getCellRangeByPosition(block.firstColumn, block.firstRow, block.lastColumn, block.lastRow);
     const auto groups = queried<css::sheet::XUniqueCellFormatRangesSupplier>(range, "there is no cell range.")
                             ->getUniqueCellFormatRanges();
-    css::uno::Sequence<rtl::OUString> names(static_cast<sal_Int32>(std::size(lookProperties)));
-    for (std::size_t i = 0; i < std::size(lookProperties); ++i)
-        names.getArray()[i] = rtl::OUString::createFromAscii(lookProperties[i]);
+    const auto names = propertyNames(lookProperties);
     const qint64 width = block.lastColumn - block.firstColumn + 1;
     BlockLooks result{block, {}, std::vector<qint32>(width * (block.lastRow - block.firstRow + 1), 0)};
     for (sal_Int32 i = 0; i < groups->getCount(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 namespace tablornis {
@@ -42,5 +43,11 @@ BlockLooks blockLooks(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet
 
 // The vertical alignment that a look shows: 1 top, 2 middle, 3 bottom.
 qint32 shownVertical(const CellLook &look);
+
+// A property's value as an integer, an enumeration's included.
+qint32 integerOf(const css::uno::Any &value);
+// The colour of a border line, -1 for none.
+qint32 borderColourOf(const css::uno::Any &value);
+css::uno::Sequence<rtl::OUString> propertyNames(std::initializer_list<const char *> names);
 
 } // namespace tablornis

@@ -8,7 +8,8 @@
 namespace tablornis {
 
 // The office's copy of cells, taken from its private clipboard, rewritten to
-// say what the sheet shows (html_cells.h, rtf_cells.h) and put back.
+// say what the sheet shows (html_cells.h, rtf_cells.h), in HTML with each
+// cell's look (html_looks.h), and put back.
 
 // Puts the copy of `block` of `sheet` on the office's clipboard back as the
 // sheet shows it, in the flavour that `format` (HTML or RTF) pastes, alone;

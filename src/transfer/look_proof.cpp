@@ -1,17 +1,12 @@
 #include "transfer/look_proof.h"
 
 #include "transfer/column_widths.h"
+#include "transfer/table_looks.h"
 #include "office/office_ref.h"
-#include "office/uno_runtime.h"
 
-#include <com/sun/star/beans/XMultiPropertySet.hpp>
-#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
-#include <com/sun/star/table/BorderLine.hpp>
-#include <com/sun/star/table/XCellRange.hpp>
-#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include <QLocale>
@@ -29,42 +24,6 @@ namespace {
 
 constexpr std::size_t namedCells = 5;
 constexpr double widthTolerance = 0.02; // of a column's share of the table's width
-
-css::uno::Sequence<rtl::OUString> names(std::initializer_list<const char *> list)
-{
-    css::uno::Sequence<rtl::OUString> result(static_cast<sal_Int32>(list.size()));
-    std::transform(list.begin(), list.end(), result.getArray(), [](const char *name) { return rtl::OUString::createFromAscii(name); });
-    return result;
-}
-
-// The values of the properties, in one call where the object takes one.
-css::uno::Sequence<Any> valuesOf(const Reference<css::uno::XInterface> &object, const css::uno::Sequence<rtl::OUString> &names)
-{
-    if (const Reference<css::beans::XMultiPropertySet> multiple(object, css::uno::UNO_QUERY); multiple.is())
-        return multiple->getPropertyValues(names);
-    const auto single = queried<css::beans::XPropertySet>(object, "the table has no cells.");
-    css::uno::Sequence<Any> values(names.getLength());
-    for (sal_Int32 i = 0; i < names.getLength(); ++i)
-        values.getArray()[i] = single->getPropertyValue(names[i]);
-    return values;
-}
-
-qint32 integer(const Any &value)
-{
-    if (value.getValueTypeClass() == css::uno::TypeClass_ENUM)
-        return *static_cast<const sal_Int32 *>(value.getValue());
-    sal_Int32 result = 0;
-    value >>= result;
-    return result;
-}
-
-qint32 borderColour(const Any &value)
-{
-    css::table::BorderLine line;
-    if (!(value >>= line) || (line.OuterLineWidth == 0 && line.InnerLineWidth == 0))
-        return -1;
-    return line.Color;
-}
 
 // A cell's name as the sheet writes it: "B12".
 QString cellName(qint32 row, qint32 column)
@@ -114,7 +73,7 @@ QString verticalName(qint32 vertical)
     return QString::fromUtf8(vertical >= 0 && vertical < 4 ? names[vertical] : "other");
 }
 
-// The document's table of each table index, fetched once.
+// The document's tables by their index.
 class DocumentTables {
 public:
     explicit DocumentTables(const Reference<css::lang::XComponent> &writer)
@@ -159,34 +118,6 @@ QString lookReport(const std::vector<Difference> &differences, const QStringList
 }
 
 } // namespace
-
-CellLook documentLook(const Reference<css::text::XTextTable> &table, qint32 column, qint32 row, bool &empty)
-{
-    const auto cell = queried<css::table::XCellRange>(table, "the text document has no tables.")->getCellByPosition(column, row);
-    const auto own = valuesOf(cell, names({"BackColor", "BackTransparent", "VertOrient", "TopBorder",
-                                                    "BottomBorder", "LeftBorder", "RightBorder"}));
-    const auto text = queried<css::text::XText>(cell, "the table has no cells.");
-    empty = text->getString().isEmpty();
-    const auto cursor = text->createTextCursor();
-    cursor->gotoStart(false);
-    cursor->gotoEnd(true);
-    const auto chars = valuesOf(cursor, names({"CharFontName", "CharHeight", "CharWeight", "CharPosture",
-                                                      "CharUnderline", "CharStrikeout", "CharColor", "ParaAdjust"}));
-    CellLook look;
-    look.background = own[1].get<bool>() ? -1 : integer(own[0]);
-    look.vertical = integer(own[2]);
-    for (int side = 0; side < 4; ++side)
-        look.borders[side] = borderColour(own[3 + side]);
-    look.font = toQString(chars[0].get<rtl::OUString>());
-    chars[1] >>= look.size;
-    chars[2] >>= look.weight;
-    look.italic = integer(chars[3]) != 0;
-    look.underlined = integer(chars[4]) != 0;
-    look.struckOut = integer(chars[5]) != 0;
-    look.colour = integer(chars[6]);
-    look.horizontal = integer(chars[7]);
-    return look;
-}
 
 QStringList lookDifferences(const CellLook &shown, const CellLook &arrived, bool empty)
 {

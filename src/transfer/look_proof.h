@@ -45,10 +45,6 @@ private:
     std::vector<std::size_t> m_tableOf;
 };
 
-// What a cell of a text table shows of a look (the fields that the document
-// can show), read from the cell and its text; `empty` tells whether it holds no text.
-CellLook documentLook(const css::uno::Reference<css::text::XTextTable> &table, qint32 column, qint32 row, bool &empty);
-
 // What of `shown` the look `arrived` differs in, in plain words
 // ("font size 7 pt, not 8 pt"), or empty when it shows it. A cell without
 // text shows only its ground, its borders and its vertical alignment.
