@@ -18,22 +18,14 @@ using css::uno::Reference;
 
 namespace {
 
-// The properties read for each group, in the order `lookOf` takes them.
-const auto lookProperties = {"CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharUnderline",
-                             "CharStrikeout", "CharColor", "CellBackColor", "IsCellBackgroundTransparent",
-                             "TopBorder", "BottomBorder", "LeftBorder", "RightBorder", "HoriJustify",
-                             "VertJustify", "IsTextWrapped"};
+// The properties read for each group after its characters', in the order `lookOf` takes them.
+const auto cellProperties = {"CellBackColor", "IsCellBackgroundTransparent", "TopBorder", "BottomBorder", "LeftBorder",
+                             "RightBorder", "HoriJustify", "VertJustify", "IsTextWrapped"};
 
 CellLook lookOf(const css::uno::Sequence<Any> &values)
 {
     CellLook look;
-    look.font = toQString(values[0].get<rtl::OUString>());
-    values[1] >>= look.size;
-    values[2] >>= look.weight;
-    look.italic = integerOf(values[3]) != 0;
-    look.underlined = integerOf(values[4]) != 0;
-    look.struckOut = integerOf(values[5]) != 0;
-    look.colour = integerOf(values[6]);
+    takeCharacters(look, values);
     look.background = values[8].get<bool>() ? -1 : integerOf(values[7]);
     for (int side = 0; side < 4; ++side)
         look.borders[side] = borderColourOf(values[9 + side]);
@@ -62,12 +54,24 @@ qint32 borderColourOf(const Any &value)
     return line.Color;
 }
 
-css::uno::Sequence<rtl::OUString> propertyNames(std::initializer_list<const char *> names)
+css::uno::Sequence<rtl::OUString> propertyNames(std::initializer_list<const char *> first,
+                                                std::initializer_list<const char *> then)
 {
-    css::uno::Sequence<rtl::OUString> result(static_cast<sal_Int32>(names.size()));
-    std::transform(names.begin(), names.end(), result.getArray(),
-                   [](const char *name) { return rtl::OUString::createFromAscii(name); });
+    css::uno::Sequence<rtl::OUString> result(static_cast<sal_Int32>(first.size() + then.size()));
+    const auto name = [](const char *ascii) { return rtl::OUString::createFromAscii(ascii); };
+    std::transform(then.begin(), then.end(), std::transform(first.begin(), first.end(), result.getArray(), name), name);
     return result;
+}
+
+void takeCharacters(CellLook &look, const css::uno::Sequence<Any> &values)
+{
+    look.font = toQString(values[0].get<rtl::OUString>());
+    values[1] >>= look.size;
+    values[2] >>= look.weight;
+    look.italic = integerOf(values[3]) != 0;
+    look.underlined = integerOf(values[4]) != 0;
+    look.struckOut = integerOf(values[5]) != 0;
+    look.colour = integerOf(values[6]);
 }
 
 const CellLook &BlockLooks::at(qint32 row, qint32 column) const
@@ -81,7 +85,7 @@ BlockLooks blockLooks(const Reference<css::sheet::XSpreadsheet> &sheet, const Sh
     const auto range = sheet->getCellRangeByPosition(block.firstColumn, block.firstRow, block.lastColumn, block.lastRow);
     const auto groups = queried<css::sheet::XUniqueCellFormatRangesSupplier>(range, "there is no cell range.")
                             ->getUniqueCellFormatRanges();
-    const auto names = propertyNames(lookProperties);
+    const auto names = propertyNames(characterProperties, cellProperties);
     const qint64 width = block.lastColumn - block.firstColumn + 1;
     BlockLooks result{block, {}, std::vector<qint32>(width * (block.lastRow - block.firstRow + 1), 0)};
     for (sal_Int32 i = 0; i < groups->getCount(); ++i) {

@@ -48,6 +48,15 @@ qint32 shownVertical(const CellLook &look);
 qint32 integerOf(const css::uno::Any &value);
 // The colour of a border line, -1 for none.
 qint32 borderColourOf(const css::uno::Any &value);
-css::uno::Sequence<rtl::OUString> propertyNames(std::initializer_list<const char *> names);
+// The names, those of `then` after those of `first`.
+css::uno::Sequence<rtl::OUString> propertyNames(std::initializer_list<const char *> first,
+                                                std::initializer_list<const char *> then = {});
+
+// The properties of a text's characters that a look holds, in this order,
+// in a sheet's cells and a text document's alike.
+inline constexpr std::initializer_list<const char *> characterProperties = {
+    "CharFontName", "CharHeight", "CharWeight", "CharPosture", "CharUnderline", "CharStrikeout", "CharColor"};
+// Takes the values of those properties, at the start of `values`.
+void takeCharacters(CellLook &look, const css::uno::Sequence<css::uno::Any> &values);
 
 } // namespace tablornis

@@ -1,7 +1,6 @@
 #include "transfer/table_looks.h"
 
 #include "office/office_ref.h"
-#include "office/uno_runtime.h"
 
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -39,20 +38,13 @@ CellLook documentLook(const Reference<css::text::XTextTable> &table, qint32 colu
     const auto cursor = text->createTextCursor();
     cursor->gotoStart(false);
     cursor->gotoEnd(true);
-    const auto chars = valuesOf(cursor, propertyNames({"CharFontName", "CharHeight", "CharWeight", "CharPosture",
-                                                      "CharUnderline", "CharStrikeout", "CharColor", "ParaAdjust"}));
+    const auto chars = valuesOf(cursor, propertyNames(characterProperties, {"ParaAdjust"}));
     CellLook look;
     look.background = own[1].get<bool>() ? -1 : integerOf(own[0]);
     look.vertical = integerOf(own[2]);
     for (int side = 0; side < 4; ++side)
         look.borders[side] = borderColourOf(own[3 + side]);
-    look.font = toQString(chars[0].get<rtl::OUString>());
-    chars[1] >>= look.size;
-    chars[2] >>= look.weight;
-    look.italic = integerOf(chars[3]) != 0;
-    look.underlined = integerOf(chars[4]) != 0;
-    look.struckOut = integerOf(chars[5]) != 0;
-    look.colour = integerOf(chars[6]);
+    takeCharacters(look, chars);
     look.horizontal = integerOf(chars[7]);
     return look;
 }
