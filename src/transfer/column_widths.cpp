@@ -5,6 +5,7 @@
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/text/TableColumnSeparator.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
@@ -19,6 +20,19 @@ using css::uno::Reference;
 namespace {
 
 using Separators = css::uno::Sequence<css::text::TableColumnSeparator>;
+
+// The widths of the columns between the separators of a table `sum` wide.
+std::vector<double> widthsBetween(const Separators &separators, double sum)
+{
+    std::vector<double> widths;
+    double previous = 0;
+    for (const auto &separator : separators) {
+        widths.push_back(separator.Position - previous);
+        previous = separator.Position;
+    }
+    widths.push_back(sum - previous);
+    return widths;
+}
 
 } // namespace
 
@@ -40,15 +54,7 @@ std::vector<double> documentColumnWidths(const Reference<css::text::XTextTable> 
     if (!(properties->getPropertyValue("TableColumnSeparators") >>= separators)
         || separators.getLength() + 1 != table->getColumns()->getCount())
         return {};
-    const double sum = properties->getPropertyValue("TableColumnRelativeSum").get<sal_Int16>();
-    std::vector<double> widths;
-    double previous = 0;
-    for (const auto &separator : separators) {
-        widths.push_back(separator.Position - previous);
-        previous = separator.Position;
-    }
-    widths.push_back(sum - previous);
-    return widths;
+    return widthsBetween(separators, properties->getPropertyValue("TableColumnRelativeSum").get<sal_Int16>());
 }
 
 std::vector<double> shares(const std::vector<double> &widths)
@@ -76,12 +82,26 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
         || static_cast<std::size_t>(separators.getLength()) + 1 != wanted.size())
         return;
     const double sum = properties->getPropertyValue("TableColumnRelativeSum").get<sal_Int16>();
+    // Each column within a hundredth of its share already: the table would be laid out again for nothing.
+    const auto arrived = shares(widthsBetween(separators, sum));
+    if (std::equal(arrived.begin(), arrived.end(), wanted.begin(),
+                   [](double has, double wants) { return std::abs(has - wants) <= wants / 100; }))
+        return;
     double reached = 0;
     for (sal_Int32 i = 0; i < separators.getLength(); ++i) {
         reached += wanted[static_cast<std::size_t>(i)];
         separators.getArray()[i].Position = static_cast<sal_Int16>(std::lround(reached * sum));
     }
-    properties->setPropertyValue("TableColumnSeparators", css::uno::Any(separators));
+    // Without an undo step, which would copy the whole table first.
+    const auto undo = queried<css::document::XUndoManagerSupplier>(writer, "no text document could be created.")->getUndoManager();
+    undo->lock();
+    try {
+        properties->setPropertyValue("TableColumnSeparators", css::uno::Any(separators));
+    } catch (...) {
+        undo->unlock();
+        throw;
+    }
+    undo->unlock();
 }
 
 } // namespace tablornis

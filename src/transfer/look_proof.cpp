@@ -23,7 +23,7 @@ using css::uno::Reference;
 namespace {
 
 constexpr std::size_t namedCells = 5;
-constexpr double widthTolerance = 0.02; // of a column's share of the table's width
+constexpr double widthTolerance = 0.02; // of a column's share of the table's width, in itself
 
 // A cell's name as the sheet writes it: "B12".
 QString cellName(qint32 row, qint32 column)
@@ -207,7 +207,7 @@ QString LookProof::widthDifference(const Reference<css::text::XTextTable> &table
     const auto arrived = shares(documentColumnWidths(table));
     const auto wanted = shares(sheetColumnWidths(m_sheet, columns));
     for (std::size_t i = 0; i < arrived.size() && i < wanted.size(); ++i)
-        if (std::abs(arrived[i] - wanted[i]) > widthTolerance)
+        if (std::abs(arrived[i] - wanted[i]) > widthTolerance * wanted[i])
             return QStringLiteral("column %1 is %2 % of its table's width, not %3 %")
                 .arg(cellName(0, columns[i]).chopped(1))
                 .arg(arrived[i] * 100, 0, 'f', 1)
