@@ -5,8 +5,8 @@
 //   tablornis-proof-bench --mode keep|plain WORKBOOK DOCUMENT
 // prints "<seconds>\t<office processor seconds>\t<report, or ok>[\t<seconds of the look proof>]".
 
-#include "transfer/look_proof.h"
-#include "transfer/paste_proof.h"
+#include "proof/look_proof.h"
+#include "proof/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/office_process.h"
 #include "office/office_ref.h"

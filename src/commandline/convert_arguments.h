@@ -2,7 +2,7 @@
 
 #include "commandline/shard.h"
 #include "transfer/conversion_options.h"
-#include "transfer/sheet_blocks.h"
+#include "proof/sheet_blocks.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "commandline/convert_sources.h"
 #include "commandline/earlier_run.h"
 #include "commandline/run_report.h"
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 #include "office/office_process.h"
 #include "platform/convert_command_line.h"
 #include "platform/program_end.h"

@@ -1,6 +1,6 @@
 #include "convert_report.h"
 
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 
 #include <QStringList>
 

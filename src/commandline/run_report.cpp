@@ -1,6 +1,6 @@
 #include "run_report.h"
 
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "transfer/conversion_options.h"
 #include "convert/file_queue.h"
 #include "transfer/run_outputs.h"
-#include "transfer/sheet_blocks.h"
+#include "proof/sheet_blocks.h"
 #include "transfer/sheet_end.h"
 #include "office/office_process.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/path_helpers.h"
 #include "platform/app_title.h"
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 #include "transfer/run_outputs.h"
 #include "transfer/sheet_transfer.h"
 #include "platform/wait_seconds.h"

@@ -1,6 +1,6 @@
 #include "machine_check.h"
 
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 #include "office/office_process.h"
 #include "platform/failure.h"
 

@@ -1,6 +1,6 @@
 #include "transfer/sheet_transfer.h"
 
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/office_leftovers.h"
 #include "office/office_process.h"

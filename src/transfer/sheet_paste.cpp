@@ -1,9 +1,9 @@
 #include "transfer/sheet_transfer.h"
 
-#include "transfer/html_cells.h"
-#include "transfer/html_looks.h"
-#include "transfer/look_proof.h"
-#include "transfer/paste_proof.h"
+#include "paste/html_cells.h"
+#include "paste/html_looks.h"
+#include "proof/look_proof.h"
+#include "proof/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/property_values.h"
 #include "platform/trap.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/block_paste.h"
+#include "paste/block_paste.h"
 #include "transfer/conversion_options.h"
 #include "transfer/run_outputs.h"
 #include "transfer/sheet_end.h"

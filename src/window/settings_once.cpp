@@ -1,6 +1,6 @@
 #include "settings_once.h"
 
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 #include "platform/app_title.h"
 #include "platform/failure.h"
 

@@ -1,5 +1,5 @@
-#include "transfer/column_widths.h"
-#include "transfer/look_proof.h"
+#include "proof/column_widths.h"
+#include "proof/look_proof.h"
 #include "office/document_calls.h"
 #include "office/uno_runtime.h"
 #include "support/transfer_fixture.h"

@@ -1,4 +1,4 @@
-#include "transfer/html_looks.h"
+#include "paste/html_looks.h"
 
 #include <gtest/gtest.h>
 

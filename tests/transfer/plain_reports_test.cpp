@@ -1,4 +1,4 @@
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 #include "support/office_fixture.h"
 #include "support/workbooks.h"
 

@@ -1,4 +1,4 @@
-#include "transfer/html_cells.h"
+#include "paste/html_cells.h"
 
 #include "office/office_ref.h"
 

@@ -1,16 +1,23 @@
-#include "transfer/html_looks.h"
+#include "paste/html_looks.h"
 
-#include "transfer/html_cells.h"
+#include "paste/html_cells.h"
+#include "proof/column_widths.h"
 #include "office/office_ref.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tablornis {
+
+using css::uno::Reference;
 
 namespace {
 
@@ -122,8 +129,8 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
     return result;
 }
 
-double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook,
-                     const css::uno::Reference<css::lang::XComponent> &writer)
+double takeDefaultFont(const Reference<css::uno::XInterface> &workbook,
+                     const Reference<css::lang::XComponent> &writer)
 {
     const auto families = queried<css::style::XStyleFamiliesSupplier>(workbook, "the file is not open.")->getStyleFamilies();
     const auto cellStyles = queried<css::container::XNameAccess>(families->getByName("CellStyles"), "the sheet has no cell styles.");
@@ -135,6 +142,44 @@ double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook
     for (const char *name : {"CharFontName", "CharHeight"})
         defaults->setPropertyValue(rtl::OUString::createFromAscii(name), plain->getPropertyValue(rtl::OUString::createFromAscii(name)));
     return plain->getPropertyValue("CharHeight").get<float>();
+}
+
+void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Reference<css::lang::XComponent> &writer,
+                    const SheetBlock &block)
+{
+    const auto tables = queried<css::container::XIndexAccess>(
+        queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
+        "the text document has no tables.");
+    if (tables->getCount() == 0)
+        return;
+    const auto wanted = shares(sheetColumnWidths(sheet, shownBlock({}, sheet, block, false).columns));
+    const auto properties = queried<css::beans::XPropertySet>(tables->getByIndex(tables->getCount() - 1),
+                                                              "the text document has no tables.");
+    css::uno::Sequence<css::text::TableColumnSeparator> separators;
+    if (!(properties->getPropertyValue("TableColumnSeparators") >>= separators)
+        || static_cast<std::size_t>(separators.getLength()) + 1 != wanted.size())
+        return;
+    const double sum = properties->getPropertyValue("TableColumnRelativeSum").get<sal_Int16>();
+    // Each column within a hundredth of its share already: the table would be laid out again for nothing.
+    const auto arrived = shares(widthsBetween(separators, sum));
+    if (std::equal(arrived.begin(), arrived.end(), wanted.begin(),
+                   [](double has, double wants) { return std::abs(has - wants) <= wants / 100; }))
+        return;
+    double reached = 0;
+    for (sal_Int32 i = 0; i < separators.getLength(); ++i) {
+        reached += wanted[static_cast<std::size_t>(i)];
+        separators.getArray()[i].Position = static_cast<sal_Int16>(std::lround(reached * sum));
+    }
+    // Without an undo step, which would copy the whole table first.
+    const auto undo = queried<css::document::XUndoManagerSupplier>(writer, "no text document could be created.")->getUndoManager();
+    undo->lock();
+    try {
+        properties->setPropertyValue("TableColumnSeparators", css::uno::Any(separators));
+    } catch (...) {
+        undo->unlock();
+        throw;
+    }
+    undo->unlock();
 }
 
 } // namespace tablornis

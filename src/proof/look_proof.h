@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/cell_looks.h"
+#include "proof/cell_looks.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/text/XTextTable.hpp>

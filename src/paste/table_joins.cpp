@@ -1,4 +1,4 @@
-#include "transfer/table_joins.h"
+#include "paste/table_joins.h"
 
 #include "office/document_calls.h"
 #include "office/office_connection.h"

@@ -1,4 +1,4 @@
-#include "transfer/cell_looks.h"
+#include "proof/cell_looks.h"
 
 #include "office/office_ref.h"
 #include "office/uno_runtime.h"

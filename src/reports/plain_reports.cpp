@@ -1,4 +1,4 @@
-#include "plain_reports.h"
+#include "reports/plain_reports.h"
 
 #include <QDir>
 #include <QFileInfo>

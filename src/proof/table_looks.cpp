@@ -1,4 +1,4 @@
-#include "transfer/table_looks.h"
+#include "proof/table_looks.h"
 
 #include "office/office_ref.h"
 

@@ -1,4 +1,4 @@
-#include "transfer/sheet_blocks.h"
+#include "proof/sheet_blocks.h"
 
 #include <algorithm>
 

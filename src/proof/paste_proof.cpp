@@ -1,6 +1,6 @@
-#include "transfer/paste_proof.h"
+#include "proof/paste_proof.h"
 
-#include "transfer/plain_reports.h"
+#include "reports/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/office_ref.h"
 #include "office/uno_runtime.h"

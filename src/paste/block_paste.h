@@ -1,7 +1,7 @@
 #pragma once
 
-#include "transfer/paste_target.h"
-#include "transfer/sheet_blocks.h"
+#include "paste/paste_target.h"
+#include "proof/sheet_blocks.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XController.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/shown_texts.h"
+#include "proof/shown_texts.h"
 
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 

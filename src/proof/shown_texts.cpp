@@ -1,4 +1,4 @@
-#include "transfer/shown_texts.h"
+#include "proof/shown_texts.h"
 
 #include "office/document_calls.h"
 #include "office/office_ref.h"

@@ -1,4 +1,4 @@
-#include "transfer/rtf_cells.h"
+#include "paste/rtf_cells.h"
 
 #include <cctype>
 #include <vector>

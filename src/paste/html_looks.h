@@ -1,6 +1,7 @@
 #pragma once
 
-#include "transfer/cell_looks.h"
+#include "proof/cell_looks.h"
+#include "proof/sheet_blocks.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 
@@ -30,5 +31,17 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
 // `workbook` as its own defaults; returns that size in points.
 double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook,
                      const css::uno::Reference<css::lang::XComponent> &writer);
+
+// The columns of a pasted table in the proportions of the sheet's. The text
+// document's HTML import spreads a table's width over its columns by their
+// texts, not by the widths the copy gives them; and tables of different
+// widths, once joined, have no columns of their own any more.
+//
+// Gives the document's last table, just pasted from `block`, the widths of
+// the block's visible columns, before it is joined to the table above. A
+// table whose first row has cells of other widths (a merged area) keeps
+// the widths its import gave it.
+void matchLastTable(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet,
+                    const css::uno::Reference<css::lang::XComponent> &writer, const SheetBlock &block);
 
 } // namespace tablornis

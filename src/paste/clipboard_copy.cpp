@@ -1,9 +1,9 @@
-#include "transfer/clipboard_copy.h"
+#include "paste/clipboard_copy.h"
 
-#include "transfer/html_cells.h"
-#include "transfer/html_looks.h"
-#include "transfer/rtf_cells.h"
-#include "transfer/shown_texts.h"
+#include "paste/html_cells.h"
+#include "paste/html_looks.h"
+#include "paste/rtf_cells.h"
+#include "proof/shown_texts.h"
 #include "office/office_ref.h"
 
 #include <com/sun/star/datatransfer/UnsupportedFlavorException.hpp>

@@ -1,7 +1,7 @@
-#include "transfer/look_proof.h"
+#include "proof/look_proof.h"
 
-#include "transfer/column_widths.h"
-#include "transfer/table_looks.h"
+#include "proof/column_widths.h"
+#include "proof/table_looks.h"
 #include "office/office_ref.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/sheet_blocks.h"
+#include "proof/sheet_blocks.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>

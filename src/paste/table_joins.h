@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/paste_target.h"
+#include "paste/paste_target.h"
 
 #include <com/sun/star/text/XParagraphCursor.hpp>
 
