@@ -2,8 +2,8 @@
 
 #include "paste/clipboard_copy.h"
 #include "paste/html_looks.h"
-#include "paste/table_joins.h"
 #include "reports/plain_reports.h"
+#include "paste/table_joins.h"
 #include "office/document_calls.h"
 #include "office/office_connection.h"
 #include "office/office_ref.h"
