@@ -1,7 +1,11 @@
 #!/bin/sh
-# Three machines over ssh (named in ./machines, sharing /srv), one part each.
+# Three machines over ssh (named in ./machines), sharing a folder (/srv, or
+# the one given) that holds spreadsheets/: one part each, into documents/.
 # A part that fails is tried again, on another machine when its own cannot
 # convert (75); the try passes over what the one before it finished.
+#   docs/gnu-parallel.sh [SHARED_FOLDER]
+share=${1:-/srv}
+mkdir -p "$share/documents" "$share/reports"
 parallel --sshloginfile machines --jobs 1 --retries 3 --tag \
-    'tablornis --convert --shard {}/3 --out /srv/documents --report /srv/reports/{}.jsonl --skip-done /srv/spreadsheets' \
+    "tablornis --convert --shard {}/3 --out '$share/documents' --report '$share/reports/{}.jsonl' --skip-done '$share/spreadsheets'" \
     ::: 0 1 2

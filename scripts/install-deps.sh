@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Tablornis needs on Debian 12.
+# Installs what building, running and testing Tablornis needs on Debian 12;
+# with --schedulers also what the tests of the recipes for many machines run
+# them on: podman (and a base image made with mmdebstrap), a Slurm of this
+# machine, GNU parallel over ssh. Debian starts the services of munge and
+# openssh-server where it starts services; the tests start their own.
 set -euo pipefail
 
 packages=(
@@ -12,6 +16,13 @@ packages=(
   debhelper lintian autopkgtest git strace unzip
   fonts-liberation fonts-dejavu-core
 )
+if [ "${1:-}" = --schedulers ]; then
+  packages+=(
+    podman runc mmdebstrap python3-yaml
+    slurmctld slurmd slurm-client munge
+    parallel openssh-server openssh-client
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # against the real headless office, in a release build and in a sanitized one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --schedulers
 scripts/build.sh build
 (cd build && ctest --output-on-failure -j2)
 

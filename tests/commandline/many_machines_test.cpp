@@ -1,7 +1,7 @@
 // One tree over several machines, as schedulers run the command: parts,
 // reports for programs, a restart after a kill, and exit statuses to act on.
 
-#include "commandline/command_fixture.h"
+#include "commandline/recipe_tree.h"
 #include "commandline/shard.h"
 #include "office/office_leftovers.h"
 #include "office/office_setup.h"
@@ -26,42 +26,7 @@ using namespace tablornis::testing;
 
 namespace {
 
-std::vector<QJsonObject> reportLines(const QString &file)
-{
-    std::vector<QJsonObject> lines;
-    QFile report(file);
-    if (!report.open(QIODevice::ReadOnly))
-        return lines;
-    while (!report.atEnd()) {
-        const QByteArray line = report.readLine();
-        QJsonParseError error{};
-        const QJsonObject object = QJsonDocument::fromJson(line, &error).object();
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.constData();
-        lines.push_back(object);
-    }
-    return lines;
-}
-
-std::vector<QJsonObject> records(const std::vector<QJsonObject> &lines, const char *kind)
-{
-    std::vector<QJsonObject> found;
-    for (const QJsonObject &line : lines)
-        if (line.value(QStringLiteral("record")) == QLatin1String(kind))
-            found.push_back(line);
-    return found;
-}
-
-QStringList filesBelow(const QString &root)
-{
-    QStringList found;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << QDir(root).relativeFilePath(it.next());
-    found.sort();
-    return found;
-}
-
-class ManyMachinesTest : public ConvertCommandTest {
+class ManyMachinesTest : public RecipeTreeTest {
 protected:
     // A scheduler's task: the program on the PATH and the task's variables.
     QProcessEnvironment task(const std::map<QString, QString> &variables) const
@@ -84,7 +49,6 @@ protected:
         process.setReadChannel(QProcess::StandardError);
         if (recipe == QLatin1String("slurm")) {
             process.setProcessEnvironment(task({{"SLURM_ARRAY_TASK_ID", number},
-                                                {"SLURM_ARRAY_TASK_COUNT", "3"},
                                                 {"SLURM_CPUS_PER_TASK", "1"}}));
             process.start(QStringLiteral("sh"), {QStringLiteral(TABLORNIS_DOCS "/slurm-array.sh")});
         } else {
@@ -159,18 +123,6 @@ protected:
             storing.exec();
         return killed;
     }
-
-    // 3 columns, a few rows: what each sheet is, so that its document can be read back.
-    QString smallBook(const QString &name, int number, bool withEmptySheet) const
-    {
-        std::vector<std::vector<QString>> cells{{"id", "name", "amount"}};
-        for (int row = 1; row <= 3; ++row)
-            cells.push_back({QString::number(row), QStringLiteral("book %1").arg(number), QString::number(number * row)});
-        std::vector<SheetData> sheets{SheetData{QStringLiteral("Data"), {}, false, {}, cells}};
-        if (withEmptySheet)
-            sheets.push_back(sheet("Notes", {}));
-        return workbook(name, sheets);
-    }
 };
 
 TEST(Shards, TheNPartsAreDisjointWholeAndEachFileKeepsItsPartWhateverElseIsThere)
@@ -220,15 +172,7 @@ TEST(Shards, TheNPartsAreDisjointWholeAndEachFileKeepsItsPartWhateverElseIsThere
 
 TEST_F(ManyMachinesTest, ThreeTasksConvertEverySheetOnceAcrossAKillAndARestart)
 {
-    // 30 workbooks, some in a subfolder, some with a sheet that stays empty.
-    std::map<QString, QStringList> expected; // document -> its sources, which must be one
-    for (int i = 1; i <= 30; ++i) {
-        const QString subfolder = i % 3 == 0 ? QStringLiteral("north/") : QString();
-        const QString name = QStringLiteral("book%1").arg(i, 2, 10, QLatin1Char('0'));
-        smallBook(QStringLiteral("spreadsheets/") + subfolder + name + QStringLiteral(".ods"), i, i % 4 == 0);
-        expected[subfolder + name + QStringLiteral("_Data.odt")] << name;
-    }
-    const auto reportOf = [&](int index) { return path(QStringLiteral("reports/%1.jsonl").arg(index)); };
+    const QStringList documents = thirtyWorkbooks(dir.path());
 
     // Task 0 and 2 by the Slurm recipe, task 1 as a Kubernetes pod that is
     // killed (evicted, its node lost) and started again.
@@ -251,21 +195,8 @@ TEST_F(ManyMachinesTest, ThreeTasksConvertEverySheetOnceAcrossAKillAndARestart)
     ASSERT_TRUE(killedErrors.contains("[2/")) << killedErrors.constData();
     ::kill(static_cast<pid_t>(tasks[1].processId()), SIGKILL);
     ASSERT_TRUE(tasks[1].waitForFinished(60000));
-    const std::vector<QJsonObject> beforeKill = records(reportLines(reportOf(1)), "file");
-    EXPECT_GE(beforeKill.size(), 2u);
-    QStringList finishedBeforeKill;
-    for (const QJsonObject &record : beforeKill) {
-        EXPECT_EQ(record.value("outcome").toString(), QStringLiteral("converted"));
-        finishedBeforeKill << record.value("source").toString();
-        // What the report holds is there, whole.
-        for (const QJsonValue &sheet : record.value("sheets").toArray()) {
-            if (sheet.toObject().value("outcome") == QLatin1String("stored")) {
-                EXPECT_EQ(readTextDocument(sharedOfficeContext(), sheet.toObject().value("document").toString())
-                              .firstTable.size(),
-                          4u);
-            }
-        }
-    }
+    const QStringList finished = finishedBeforeKill(dir.path(), 1, dir.path());
+    EXPECT_GE(finished.size(), 2);
 
     startRecipe(tasks[1], QStringLiteral("kubernetes"), 1);
     std::map<int, QString> errors;
@@ -274,45 +205,8 @@ TEST_F(ManyMachinesTest, ThreeTasksConvertEverySheetOnceAcrossAKillAndARestart)
         errors[index] = QString::fromUtf8(tasks[index].readAllStandardError());
         EXPECT_EQ(tasks[index].exitCode(), 0) << index << qPrintable(errors[index]);
     }
-
-    // Every sheet's document exactly once, and nothing else: no hidden part,
-    // no lock file, no temporary file of a killed office.
-    QStringList names;
-    for (const auto &entry : expected)
-        names << entry.first;
-    names.sort();
-    EXPECT_EQ(filesBelow(path(QStringLiteral("documents"))), names);
+    expectEveryDocumentOnce(dir.path(), documents, 1, finished, errors[1]);
     EXPECT_TRUE(officesRunning().isEmpty()) << qPrintable(officesRunning().join(' '));
-
-    // The parts are disjoint and whole; the restart converted only what the
-    // killed run had not finished; the reports add up to the whole.
-    std::map<QString, int> converter; // source -> task
-    int documentsReported = 0;
-    int filesSummed = 0;
-    for (int index = 0; index < 3; ++index) {
-        const std::vector<QJsonObject> lines = reportLines(reportOf(index));
-        const std::vector<QJsonObject> summaries = records(lines, "summary");
-        ASSERT_EQ(summaries.size(), 1u) << index;
-        const QJsonObject &summary = summaries.front();
-        EXPECT_EQ(summary.value("shard").toString(), QStringLiteral("%1/3").arg(index));
-        EXPECT_EQ(summary.value("failed").toInt(), 0);
-        EXPECT_EQ(summary.value("status").toInt(), 0);
-        EXPECT_EQ(summary.value("passed_over").toInt(), index == 1 ? finishedBeforeKill.size() : 0) << index;
-        EXPECT_EQ(summary.value("files").toInt(), summary.value("converted").toInt() + summary.value("passed_over").toInt());
-        filesSummed += summary.value("converted").toInt();
-        for (const QJsonObject &record : records(lines, "file")) {
-            const QString source = record.value("source").toString();
-            EXPECT_TRUE(converter.emplace(source, index).second)
-                << qPrintable(source) << " converted by " << converter[source] << " and " << index;
-            for (const QJsonValue &sheet : record.value("sheets").toArray())
-                documentsReported += sheet.toObject().value("outcome") == QLatin1String("stored") ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(converter.size(), 30u);
-    EXPECT_EQ(filesSummed + finishedBeforeKill.size(), 30);
-    EXPECT_EQ(documentsReported, 30);
-    EXPECT_TRUE(errors[1].contains(QStringLiteral("%1 passed over as done before").arg(finishedBeforeKill.size())))
-        << qPrintable(errors[1]);
 }
 
 TEST_F(ManyMachinesTest, SkipDonePassesOverOnlyWhatIsWholeInPlaceAndNewerThanItsWorkbook)

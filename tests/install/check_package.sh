@@ -2,10 +2,12 @@
 # Builds the Debian source and binary package from a clean copy of the sources
 # the way a distribution does (dpkg-buildpackage), lints them, checks what the
 # binary depends on and where its files go, and runs the program unpacked into
-# a throwaway root.
-#   check_package.sh SOURCE_DIR
+# a throwaway root. With KEEP_DIR, the binary package is left there (alone),
+# for the tests that install it elsewhere.
+#   check_package.sh SOURCE_DIR [KEEP_DIR]
 set -euo pipefail
 source_dir=$(readlink -f "$1")
+keep_dir=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -81,5 +83,10 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.kestrafel.tablornis
 AUTOPKGTEST_TMP="$work/autopkgtest" PATH="$root/usr/bin:$PATH" sh "$copy/debian/tests/convert-workbook" \
     || fail "the package's test"
 
+if [ -n "$keep_dir" ]; then
+    mkdir -p "$keep_dir"
+    rm -f "$keep_dir"/*.deb
+    cp "$deb" "$keep_dir/"
+fi
 [ "$failures" -eq 0 ] && echo "package ok: $(basename "$deb")"
 exit "$failures"
