@@ -6,8 +6,12 @@
 # passes LIMIT seconds is cut and shown as ">LIMIT"; a "!" marks a document
 # that was reported short or not made. Where the build has
 # tablornis-proof-bench, the proof's own seconds in the table modes follow
-# ("proof <seconds>/<office processor seconds>"), timed on the stored document.
-#   bench/paste-times.sh BENCH_BINARY_DIR [LIMIT] [CELLS...]
+# ("proof <seconds>/<office processor seconds>", in "keep" with the look
+# proof's own seconds as "look <seconds>"), timed on the stored document.
+# With PASTE_LOOKS=1 the cells carry looks: six cell styles (bold on a
+# ground, italic in red, another font at 14 pt, 8 pt at the top, borders,
+# centred) and the default, cycling over the cells.
+#   [PASTE_MODES="keep ..."] [PASTE_LOOKS=1] bench/paste-times.sh BENCH_BINARY_DIR [LIMIT] [CELLS...]
 set -euo pipefail
 bin=${1:?usage: paste-times.sh BENCH_BINARY_DIR [LIMIT] [CELLS...]}
 limit=${2:-600}
@@ -23,7 +27,7 @@ source "$(dirname "$0")/flat-sheet.sh"
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s' cells
-for mode in "${modes[@]}"; do printf ' %34s' "$mode"; done
+for mode in "${modes[@]}"; do printf ' %44s' "$mode"; done
 echo
 for cells in "${sizes[@]}"; do
     make_sheet $((cells / 10)) "$work/sheet$cells.fods"
@@ -38,9 +42,9 @@ for cells in "${sizes[@]}"; do
         proof=
         if [ "$mode" != picture ] && [ -x "$bin/tablornis-proof-bench" ] && [ -f "$work/out/sheet${cells}_Data.odt" ]; then
             proof=$("$bin/tablornis-proof-bench" --mode "$mode" "$work/sheet$cells.fods" "$work/out/sheet${cells}_Data.odt" \
-                2>/dev/null | awk -F'\t' '{ printf " proof %s/%s", $1, $2 }') || true
+                2>/dev/null | awk -F'\t' '{ printf " proof %s/%s", $1, $2; if (NF >= 4) printf " look %s", $4 }') || true
         fi
-        printf ' %34s' "${seconds:->$limit}$mark$peak$proof"
+        printf ' %44s' "${seconds:->$limit}$mark$peak$proof"
         rm -rf "$work/out"
     done
     echo

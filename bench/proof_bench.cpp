@@ -1,9 +1,11 @@
 // Times the proof of a stored document of tables against the first sheet of
 // its workbook, with the blocks the conversion pastes in the mode (a sheet
-// without merged areas), and the office's processor seconds it took:
+// without merged areas), and the office's processor seconds it took; in
+// "keep", the proof of the cells' looks is part of it, and its own seconds follow:
 //   tablornis-proof-bench --mode keep|plain WORKBOOK DOCUMENT
-// prints "<seconds>\t<office processor seconds>\t<report, or ok>".
+// prints "<seconds>\t<office processor seconds>\t<report, or ok>[\t<seconds of the look proof>]".
 
+#include "proof/look_proof.h"
 #include "proof/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/office_process.h"
@@ -71,14 +73,23 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         QString outcome = QStringLiteral("ok");
+        qint64 lookStart = -1;
         try {
             const PasteProof proof(workbook, sheet, writer, blocks);
             proof.proveTables(limits.joinedCells);
+            if (mode == QLatin1String("keep")) {
+                lookStart = timer.elapsed();
+                LookProof(sheet, writer, blocks, joinedTables(blocks, limits.joinedCells)).prove();
+            }
         } catch (const Failure &failure) {
             outcome = failure.description();
         }
-        std::printf("%.3f\t%.1f\t%s\n", timer.elapsed() / 1000.0,
+        const qint64 elapsed = timer.elapsed();
+        std::printf("%.3f\t%.1f\t%s", elapsed / 1000.0,
                     double(office.processorTime() - before) / double(sysconf(_SC_CLK_TCK)), qPrintable(outcome));
+        if (lookStart >= 0)
+            std::printf("\t%.3f", (elapsed - lookStart) / 1000.0);
+        std::printf("\n");
         closeDocument(writer, "");
         closeDocument(workbook, "");
     } catch (const Failure &failure) {

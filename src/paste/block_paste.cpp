@@ -1,6 +1,7 @@
 #include "paste/block_paste.h"
 
 #include "paste/clipboard_copy.h"
+#include "paste/html_looks.h"
 #include "reports/plain_reports.h"
 #include "paste/table_joins.h"
 #include "office/document_calls.h"
@@ -158,8 +159,10 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         if (!step(line, [&] {
                 if (tables)
-                    copyAsShown(m_connection.context(), format, m_workbook, m_sheet, m_blocks[i]);
+                    copyAsShown(m_connection.context(), format, m_workbook, m_sheet, m_blocks[i], m_defaultSize);
                 pasteAtEnd(format, i == 0);
+                if (format == htmlFormat)
+                    matchLastTable(m_sheet, target.document, m_blocks[i]);
                 if (tables)
                     forgetCopy(m_connection.context());
                 if (held && tables && !heldUntilStored)

@@ -52,6 +52,9 @@ public:
     // stays held from its layout: storing it lays it out once.
     bool pasteAll(const PasteTarget &target, int format, int line, const CopyBlock &copy, const Step &step);
 
+    // The sheet's default font size, in points, which the text document was given.
+    void setDefaultSize(double points) { m_defaultSize = points; }
+
     const std::vector<SheetBlock> &blocks() const { return m_blocks; }
     const PasteLimits &limits() const { return m_limits; }
     // For each block, the table of the document it arrives in.
@@ -73,6 +76,7 @@ private:
     std::vector<rtl::OUString> m_pictures;
     bool m_previews = true; // the pictures are stored with their bitmap copies
     PasteTarget m_target; // while the blocks are pasted
+    double m_defaultSize = 10;
 };
 
 } // namespace tablornis

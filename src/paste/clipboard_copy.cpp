@@ -1,6 +1,7 @@
 #include "paste/clipboard_copy.h"
 
 #include "paste/html_cells.h"
+#include "paste/html_looks.h"
 #include "paste/rtf_cells.h"
 #include "proof/shown_texts.h"
 #include "office/office_ref.h"
@@ -72,7 +73,7 @@ void rewriteClipboard(const Reference<css::uno::XComponentContext> &context, int
 
 void copyAsShown(const Reference<css::uno::XComponentContext> &context, int format,
                  const Reference<css::uno::XInterface> &workbook, const Reference<css::sheet::XSpreadsheet> &sheet,
-                 const SheetBlock &block)
+                 const SheetBlock &block, double defaultSize)
 {
     if (format == htmlFormat) {
         // The texts of the cells the HTML holds, in its order.
@@ -83,7 +84,10 @@ void copyAsShown(const Reference<css::uno::XComponentContext> &context, int form
             for (std::size_t column = 0; column < shown.columns.size(); ++column)
                 if (!shown.covered(shown.rows[row], shown.columns[column]))
                     texts.push_back(shown.text(row, column));
-        rewriteClipboard(context, format, [&](const QByteArray &html) { return htmlAsShown(html, texts); });
+        const BlockLooks looks = blockLooks(sheet, block);
+        rewriteClipboard(context, format, [&](const QByteArray &html) {
+            return htmlWithLooks(htmlAsShown(html, texts), shown, looks, defaultSize);
+        });
         return;
     }
     const ShownBlock shown = shownBlock({}, sheet, block, false);

@@ -23,7 +23,8 @@ QByteArray utf8(char16_t mark)
     return QString(QChar(mark)).toUtf8();
 }
 
-// The end of a tag that starts at `from`: its '>' outside quoted values.
+} // namespace
+
 qsizetype tagEnd(const QByteArray &html, qsizetype from)
 {
     char quote = 0;
@@ -40,6 +41,8 @@ qsizetype tagEnd(const QByteArray &html, qsizetype from)
     }
     return -1;
 }
+
+namespace {
 
 // A cell's opening tag without the value and number format the import would show instead of its text.
 QByteArray withoutValue(QByteArray tag)

@@ -26,6 +26,9 @@ constexpr char16_t tabMark = 0xE009;
 // After a cell's closing line break, which the import drops at a cell's end.
 constexpr char16_t endMark = 0xE00A;
 
+// The end of a tag that starts at `from`: its '>' outside quoted values; -1 when it does not end.
+qsizetype tagEnd(const QByteArray &html, qsizetype from);
+
 // The cells' HTML without values, number formats and notes, with the white
 // space of texts that the import would lose carried as marks. Given
 // `shownTexts`, the texts of the HTML's cells in their order as the sheet

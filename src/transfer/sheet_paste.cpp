@@ -1,6 +1,8 @@
 #include "transfer/sheet_transfer.h"
 
 #include "paste/html_cells.h"
+#include "paste/html_looks.h"
+#include "proof/look_proof.h"
 #include "proof/paste_proof.h"
 #include "office/document_calls.h"
 #include "office/property_values.h"
@@ -50,6 +52,8 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         selectBlock(block);
         dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs);
     };
+    if (format == htmlFormat)
+        officeStep(t, line, [&] { m_blockPaste.setDefaultSize(takeDefaultFont(m_copyController->getModel(), m_writer)); });
     if (!m_blockPaste.pasteAll({m_writer, m_writerController, m_writerFrame, m_args.FormatArgs}, format, line, copy, step))
         return;
     if (format == htmlFormat)
@@ -61,6 +65,8 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
             proof.provePictures(m_connection.context(), m_blockPaste.pictures());
         else
             proof.proveTables(m_blockPaste.limits().joinedCells);
+        if (format == htmlFormat)
+            LookProof(m_copySheet, m_writer, m_blockPaste.blocks(), m_blockPaste.tables()).prove();
     });
 }
 

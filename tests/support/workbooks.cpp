@@ -151,16 +151,19 @@ void writeWorkbook(const Reference<css::uno::XComponentContext> &office, const Q
                 ->getAnnotations()
                 ->insertNew(cell->getCellAddress(), toOUString(note));
         }
+        for (const auto &[range, name, value] : sheets[i].looks)
+            Reference<css::beans::XPropertySet>(cells->getCellRangeByName(toOUString(range)), UNO_QUERY_THROW)
+                ->setPropertyValue(toOUString(name), value);
         const Reference<css::table::XColumnRowRange> lines(sheet, UNO_QUERY_THROW);
+        for (const auto &[column, width] : sheets[i].columnWidths)
+            Reference<css::beans::XPropertySet>(lines->getColumns()->getByIndex(column), UNO_QUERY_THROW)
+                ->setPropertyValue("Width", css::uno::Any(width));
         for (const qint32 row : sheets[i].hiddenRows)
             Reference<css::beans::XPropertySet>(lines->getRows()->getByIndex(row), UNO_QUERY_THROW)
                 ->setPropertyValue("IsVisible", css::uno::Any(false));
         for (const qint32 column : sheets[i].hiddenColumns)
             Reference<css::beans::XPropertySet>(lines->getColumns()->getByIndex(column), UNO_QUERY_THROW)
                 ->setPropertyValue("IsVisible", css::uno::Any(false));
-        for (const auto &[range, name, value] : sheets[i].properties)
-            Reference<css::beans::XPropertySet>(cells->getCellRangeByName(toOUString(range)), UNO_QUERY_THROW)
-                ->setPropertyValue(rtl::OUString::createFromAscii(name), value);
         for (const QString &range : sheets[i].merged)
             Reference<css::util::XMergeable>(cells->getCellRangeByName(toOUString(range)), UNO_QUERY_THROW)->merge(true);
         if (!sheets[i].filteredOut.isEmpty()) {

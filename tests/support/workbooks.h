@@ -1,6 +1,7 @@
 #pragma once
 
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/uno/Any.hxx>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QByteArray>
@@ -26,8 +27,9 @@ struct SheetData {
     std::vector<std::pair<QString, QString>> notes = {};   // (address, note)
     std::vector<qint32> hiddenRows = {};                   // counted from 0
     std::vector<qint32> hiddenColumns = {};
-    // (range, cell property, value), e.g. {"A3", "HoriJustify", Any(CellHoriJustify_RIGHT)}
-    std::vector<std::tuple<QString, const char *, css::uno::Any>> properties = {};
+    // (range, cell property, value), e.g. {"B2:C3", "CharHeight", Any(8.0f)}: the cells' looks
+    std::vector<std::tuple<QString, QString, css::uno::Any>> looks = {};
+    std::vector<std::pair<qint32, qint32>> columnWidths = {}; // (column from 0, width in 1/100 mm)
 };
 
 // Writes a real spreadsheet through the office, in the format the file's

@@ -170,7 +170,7 @@ TEST_F(CellTextsTest, APictureOfClippedRepeatedAndRotatedTextsIsNoShortfall)
         texts[std::size_t(row)][4] = QStringLiteral("turned %1").arg(row + 1);
     }
     SheetData sheet{QStringLiteral("P"), {}, false, {}, texts};
-    sheet.properties = {{QStringLiteral("B11:B20"), "HoriJustify", css::uno::Any(css::table::CellHoriJustify_RIGHT)},
+    sheet.looks = {{QStringLiteral("B11:B20"), "HoriJustify", css::uno::Any(css::table::CellHoriJustify_RIGHT)},
                         {QStringLiteral("C11:C20"), "HoriJustify", css::uno::Any(css::table::CellHoriJustify_CENTER)},
                         {QStringLiteral("D11:D20"), "HoriJustify", css::uno::Any(css::table::CellHoriJustify_REPEAT)},
                         {QStringLiteral("E11:E20"), "RotateAngle", css::uno::Any(sal_Int32(9000))},

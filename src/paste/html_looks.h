@@ -1,0 +1,47 @@
+#pragma once
+
+#include "proof/cell_looks.h"
+#include "proof/sheet_blocks.h"
+
+#include <com/sun/star/lang/XComponent.hpp>
+
+#include <QByteArray>
+
+namespace tablornis {
+
+// The HTML that the office writes for copied cells, made to carry each
+// cell's look as the sheet shows it.
+//
+// The office writes the sheet's default font only in a rule of the head,
+// which the paste does not apply, names a cell's font and size only where
+// they differ from that default, gives sizes as HTML's seven steps (8 pt
+// arrives as 7 pt) and no vertical alignment for the sheet's default, the
+// bottom, where HTML's default is the middle. The text document's import
+// honours CSS on a cell: a cell whose size is not the default gets it there
+// exactly, in place of the step (which is the default's for 11 pt), and
+// every cell its vertical alignment. The cells that keep the default take
+// the text document's defaults, which are made the sheet's: CSS on every
+// cell would cost the paste a sixth more.
+
+// `html` as the office wrote it for `shown`, the cells of `looks.block`, of
+// a sheet whose default size is `defaultSize` points.
+QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const BlockLooks &looks, double defaultSize);
+
+// Gives the text document the font and size of the default cell style of
+// `workbook` as its own defaults; returns that size in points.
+double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook,
+                     const css::uno::Reference<css::lang::XComponent> &writer);
+
+// The columns of a pasted table in the proportions of the sheet's. The text
+// document's HTML import spreads a table's width over its columns by their
+// texts, not by the widths the copy gives them; and tables of different
+// widths, once joined, have no columns of their own any more.
+//
+// Gives the document's last table, just pasted from `block`, the widths of
+// the block's visible columns, before it is joined to the table above. A
+// table whose first row has cells of other widths (a merged area) keeps
+// the widths its import gave it.
+void matchLastTable(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet,
+                    const css::uno::Reference<css::lang::XComponent> &writer, const SheetBlock &block);
+
+} // namespace tablornis

@@ -1,0 +1,261 @@
+#include "proof/look_proof.h"
+
+#include "proof/column_widths.h"
+#include "proof/table_looks.h"
+#include "office/office_ref.h"
+
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tablornis {
+
+using css::uno::Any;
+using css::uno::Reference;
+
+namespace {
+
+constexpr std::size_t namedCells = 5;
+constexpr double widthTolerance = 0.02; // of a column's share of the table's width, in itself
+
+// A cell's name as the sheet writes it: "B12".
+QString cellName(qint32 row, qint32 column)
+{
+    QString letters;
+    for (qint32 rest = column + 1; rest > 0; rest = (rest - 1) / 26)
+        letters.prepend(QChar(u'A' + (rest - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+QString colourName(qint32 colour)
+{
+    return colour < 0 ? QStringLiteral("automatic") : QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+QString onOff(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+// The paragraph alignment (ParagraphAdjust) that a sheet's horizontal alignment shows.
+bool showsHorizontal(qint32 sheet, qint32 paragraph)
+{
+    switch (sheet) {
+    case 0: // standard: texts left, numbers right
+        return paragraph == 0 || paragraph == 1;
+    case 1:
+        return paragraph == 0;
+    case 2:
+        return paragraph == 3;
+    case 3:
+        return paragraph == 1;
+    default: // justified and repeated texts are laid out by the document in its own way
+        return true;
+    }
+}
+
+QString horizontalName(qint32 paragraph)
+{
+    static const char *const names[] = {"left", "right", "justified", "centred"};
+    return QString::fromUtf8(paragraph >= 0 && paragraph < 4 ? names[paragraph] : "other");
+}
+
+QString verticalName(qint32 vertical)
+{
+    static const char *const names[] = {"top", "top", "middle", "bottom"};
+    return QString::fromUtf8(vertical >= 0 && vertical < 4 ? names[vertical] : "other");
+}
+
+// The document's tables by their index.
+class DocumentTables {
+public:
+    explicit DocumentTables(const Reference<css::lang::XComponent> &writer)
+        : m_tables(queried<css::container::XIndexAccess>(
+              queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
+              "the text document has no tables."))
+    {
+    }
+    Reference<css::text::XTextTable> operator[](std::size_t index) const
+    {
+        if (index >= static_cast<std::size_t>(m_tables->getCount()))
+            throw Failure(QStringLiteral("no table arrived in the document."));
+        return queried<css::text::XTextTable>(m_tables->getByIndex(static_cast<sal_Int32>(index)),
+                                              "the text document has no tables.");
+    }
+
+private:
+    Reference<css::container::XIndexAccess> m_tables;
+};
+
+struct Difference {
+    qint32 row, column;
+    QStringList what;
+};
+
+QString lookReport(const std::vector<Difference> &differences, const QStringList &widths)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < differences.size() && i < namedCells; ++i)
+        parts << cellName(differences[i].row, differences[i].column) + QStringLiteral(" (")
+                + differences[i].what.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QString report;
+    if (!parts.isEmpty()) {
+        report = QStringLiteral("the document does not show the look of ") + (parts.size() == 1 ? QStringLiteral("cell ") : QStringLiteral("cells "))
+            + parts.join(QStringLiteral(", "));
+        if (differences.size() > namedCells)
+            report += QStringLiteral(" and %1 more").arg(QLocale(QLocale::English).toString(qint64(differences.size() - namedCells)));
+    }
+    if (!widths.isEmpty())
+        report += (report.isEmpty() ? QStringLiteral("the document's ") : QStringLiteral("; its ")) + widths.join(QStringLiteral(", "));
+    return report + QStringLiteral(" as the sheet shows them; it was kept as it is.");
+}
+
+} // namespace
+
+QStringList lookDifferences(const CellLook &shown, const CellLook &arrived, bool empty)
+{
+    QStringList what;
+    const auto differ = [&](const char *name, const QString &sheet, const QString &document) {
+        what << QStringLiteral("%1 %2, not %3").arg(QString::fromUtf8(name), document, sheet);
+    };
+    if (shown.background != arrived.background)
+        differ("background", colourName(shown.background), colourName(arrived.background));
+    static const char *const sides[] = {"top border", "bottom border", "left border", "right border"};
+    for (int side = 0; side < 4; ++side)
+        if (shown.borders[side] != arrived.borders[side]) {
+            const auto line = [](qint32 colour) { return colour < 0 ? QStringLiteral("none") : colourName(colour); };
+            differ(sides[side], line(shown.borders[side]), line(arrived.borders[side]));
+        }
+    const qint32 vertical = arrived.vertical == 0 ? 1 : arrived.vertical; // none: at the top
+    if (vertical != shownVertical(shown))
+        differ("vertical alignment", verticalName(shownVertical(shown)), verticalName(vertical));
+    if (empty)
+        return what;
+    if (shown.font != arrived.font)
+        differ("font", shown.font, arrived.font);
+    if (std::abs(shown.size - arrived.size) > 0.05)
+        differ("font size", QString::number(shown.size) + QStringLiteral(" pt"), QString::number(arrived.size) + QStringLiteral(" pt"));
+    if ((shown.weight > 125) != (arrived.weight > 125))
+        differ("bold", onOff(shown.weight > 125), onOff(arrived.weight > 125));
+    if (shown.italic != arrived.italic)
+        differ("italic", onOff(shown.italic), onOff(arrived.italic));
+    if (shown.underlined != arrived.underlined)
+        differ("underline", onOff(shown.underlined), onOff(arrived.underlined));
+    if (shown.struckOut != arrived.struckOut)
+        differ("strike-through", onOff(shown.struckOut), onOff(arrived.struckOut));
+    // Automatic text is drawn black.
+    if (std::max(shown.colour, 0) != std::max(arrived.colour, 0))
+        differ("font colour", colourName(shown.colour), colourName(arrived.colour));
+    if (!showsHorizontal(shown.horizontal, arrived.horizontal))
+        what << QStringLiteral("aligned %1").arg(horizontalName(arrived.horizontal));
+    return what;
+}
+
+LookProof::LookProof(Reference<css::sheet::XSpreadsheet> sheet, Reference<css::lang::XComponent> writer,
+                     const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf)
+    : m_sheet(std::move(sheet))
+    , m_writer(std::move(writer))
+    , m_blocks(blocks)
+    , m_tableOf(std::move(tableOf))
+{
+}
+
+void LookProof::prove() const
+{
+    const DocumentTables tables(m_writer);
+    std::vector<Difference> differences;
+    QStringList widths;
+    qint32 tableRow = 0; // the document row of the block's first row in its table
+    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+        const bool tableStarts = block == 0 || m_tableOf[block] != m_tableOf[block - 1];
+        if (tableStarts)
+            tableRow = 0;
+        const auto table = tables[m_tableOf[block]];
+        const ShownBlock shown = shownBlock({}, m_sheet, m_blocks[block], false);
+        if (tableStarts)
+            if (const QString width = widthDifference(table, shown.columns); !width.isEmpty())
+                widths << width;
+        // A row's place in the table: merged areas from above leave no row of its own.
+        std::vector<qint32> documentRow(shown.rows.size(), -1);
+        for (std::size_t row = 0; row < shown.rows.size(); ++row)
+            if (shown.ownsCells(shown.rows[row]))
+                documentRow[row] = tableRow++;
+        const BlockLooks looks = blockLooks(m_sheet, m_blocks[block]);
+        for (const auto &[row, column] : representatives(shown, looks)) {
+            bool empty = false;
+            const CellLook arrived = documentLook(table, static_cast<qint32>(column), documentRow[row], empty);
+            const auto what = lookDifferences(looks.at(shown.rows[row], shown.columns[column]), arrived, empty);
+            if (!what.isEmpty())
+                differences.push_back({shown.rows[row], shown.columns[column], what});
+        }
+    }
+    std::sort(differences.begin(), differences.end(),
+              [](const Difference &a, const Difference &b) { return std::pair(a.row, a.column) < std::pair(b.row, b.column); });
+    if (!differences.empty() || !widths.isEmpty())
+        throw Failure(lookReport(differences, widths));
+}
+
+QString LookProof::widthDifference(const Reference<css::text::XTextTable> &table, const std::vector<qint32> &columns) const
+{
+    const auto arrived = shares(documentColumnWidths(table));
+    const auto wanted = shares(sheetColumnWidths(m_sheet, columns));
+    for (std::size_t i = 0; i < arrived.size() && i < wanted.size(); ++i)
+        if (std::abs(arrived[i] - wanted[i]) > widthTolerance * wanted[i])
+            return QStringLiteral("column %1 is %2 % of its table's width, not %3 %")
+                .arg(cellName(0, columns[i]).chopped(1))
+                .arg(arrived[i] * 100, 0, 'f', 1)
+                .arg(wanted[i] * 100, 0, 'f', 1);
+    return {};
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> LookProof::representatives(const ShownBlock &shown, const BlockLooks &looks) const
+{
+    // The cells that hold something, in one call: a cell without text shows no font.
+    const SheetBlock &block = looks.block;
+    const qint64 width = block.lastColumn - block.firstColumn + 1;
+    std::vector<bool> filled(looks.lookOf.size(), false);
+    const auto range = m_sheet->getCellRangeByPosition(block.firstColumn, block.firstRow, block.lastColumn, block.lastRow);
+    const auto content = queried<css::sheet::XCellRangesQuery>(range, "there is no cell range.")
+                             ->queryContentCells(css::sheet::CellFlags::VALUE | css::sheet::CellFlags::DATETIME
+                                                 | css::sheet::CellFlags::STRING | css::sheet::CellFlags::FORMULA);
+    for (const auto &part : content->getRangeAddresses())
+        for (qint32 row = part.StartRow; row <= part.EndRow; ++row)
+            std::fill_n(filled.begin() + (row - block.firstRow) * width + part.StartColumn - block.firstColumn,
+                        part.EndColumn - part.StartColumn + 1, true);
+    // For each look, its first and its last cell, holding something where one does.
+    constexpr std::pair<std::size_t, std::size_t> none{SIZE_MAX, SIZE_MAX};
+    std::vector<std::array<std::pair<std::size_t, std::size_t>, 4>> cells(looks.looks.size(), {none, none, none, none});
+    for (std::size_t row = 0; row < shown.rows.size(); ++row) {
+        const qint32 sheetRow = shown.rows[row];
+        // Only rows whose cells stand in the sheet's columns: no merged area on them.
+        if (std::any_of(shown.merged.begin(), shown.merged.end(),
+                        [&](const auto &area) { return area.StartRow <= sheetRow && sheetRow <= area.EndRow; }))
+            continue;
+        for (std::size_t column = 0; column < shown.columns.size(); ++column) {
+            const qint64 at = (sheetRow - block.firstRow) * width + shown.columns[column] - block.firstColumn;
+            auto &found = cells[static_cast<std::size_t>(looks.lookOf[at])];
+            const std::size_t kind = filled[at] ? 0 : 2;
+            if (found[kind] == none)
+                found[kind] = {row, column};
+            found[kind + 1] = {row, column};
+        }
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> result;
+    for (const auto &found : cells) {
+        const std::size_t kind = found[0] != none ? 0 : 2;
+        if (found[kind] != none)
+            result.push_back(found[kind]);
+        if (found[kind + 1] != found[kind])
+            result.push_back(found[kind + 1]);
+    }
+    return result;
+}
+
+} // namespace tablornis
