@@ -162,7 +162,7 @@ TEST_F(SourceFormatsTest, AWorkbookWhoseOpeningRunsAMacroConvertsWithoutRunningI
     const css::beans::PropertyValue run[] = {
         property("MacroExecutionMode", css::uno::Any(css::document::MacroExecMode::ALWAYS_EXECUTE_NO_WARN))};
     const auto opened = css::frame::Desktop::create(sharedOfficeContext())->loadComponentFromURL(urlOf(book), "_blank", 0, {run, 1});
-    QTest::qWaitFor([&] { return QFile::exists(marker); }, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 20000));
     Reference<css::util::XCloseable>(opened, UNO_QUERY_THROW)->close(true);
     ASSERT_TRUE(QFile::remove(marker));
 
