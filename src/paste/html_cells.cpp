@@ -12,8 +12,6 @@ using css::uno::Reference;
 
 namespace {
 
-const QByteArray tableCell = QByteArrayLiteral("<td");
-const QByteArray tableCellEnd = QByteArrayLiteral("</td>");
 const QByteArray noteStart = QByteArrayLiteral("<a class=\"comment-indicator\"></a>");
 const QByteArray noteEnd = QByteArrayLiteral("</comment>");
 const QByteArray lineBreak = QByteArrayLiteral("<br>");
@@ -141,8 +139,8 @@ QByteArray markedBody(const QByteArray &body, const QByteArray &space, const QBy
 std::size_t cellCount(const QByteArray &html)
 {
     std::size_t count = 0;
-    for (qsizetype at = 0; (at = html.indexOf(tableCell, at)) >= 0; at += tableCell.size())
-        count += at + tableCell.size() < html.size() && (html[at + tableCell.size()] == ' ' || html[at + tableCell.size()] == '>');
+    for (qsizetype at = 0; (at = html.indexOf(htmlCellStart, at)) >= 0; at += htmlCellStart.size())
+        count += at + htmlCellStart.size() < html.size() && (html[at + htmlCellStart.size()] == ' ' || html[at + htmlCellStart.size()] == '>');
     return count;
 }
 
@@ -160,9 +158,9 @@ QByteArray htmlAsShown(const QByteArray &html, const std::vector<QString> &shown
     QByteArray result;
     result.reserve(html.size() + html.size() / 8);
     qsizetype at = 0;
-    for (qsizetype start; (start = html.indexOf(tableCell, at)) >= 0;) {
+    for (qsizetype start; (start = html.indexOf(htmlCellStart, at)) >= 0;) {
         const qsizetype open = tagEnd(html, start);
-        const qsizetype close = open < 0 ? -1 : html.indexOf(tableCellEnd, open);
+        const qsizetype close = open < 0 ? -1 : html.indexOf(htmlCellEnd, open);
         if (close < 0)
             break;
         result += html.mid(at, start - at);
@@ -175,8 +173,8 @@ QByteArray htmlAsShown(const QByteArray &html, const std::vector<QString> &shown
         const bool closingBreak = byCell && shownTexts[cell].endsWith(QLatin1Char('\n'));
         ++cell;
         result += marking ? markedBody(body, space, tab, closingBreak ? end : QByteArray()) : body;
-        result += tableCellEnd;
-        at = close + tableCellEnd.size();
+        result += htmlCellEnd;
+        at = close + htmlCellEnd.size();
     }
     result += html.mid(at);
     return result;

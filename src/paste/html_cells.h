@@ -26,6 +26,10 @@ constexpr char16_t tabMark = 0xE009;
 // After a cell's closing line break, which the import drops at a cell's end.
 constexpr char16_t endMark = 0xE00A;
 
+// Where the office's HTML opens and closes a table cell.
+inline const QByteArray htmlCellStart = QByteArrayLiteral("<td");
+inline const QByteArray htmlCellEnd = QByteArrayLiteral("</td>");
+
 // The end of a tag that starts at `from`: its '>' outside quoted values; -1 when it does not end.
 qsizetype tagEnd(const QByteArray &html, qsizetype from);
 

@@ -22,8 +22,6 @@ using css::uno::Reference;
 namespace {
 
 const QByteArray rowStart = QByteArrayLiteral("<tr");
-const QByteArray cellStart = QByteArrayLiteral("<td");
-const QByteArray cellEnd = QByteArrayLiteral("</td>");
 const QByteArray fontStart = QByteArrayLiteral("<font");
 
 // Where the attribute `name` (with its leading space and '=') starts in a
@@ -99,7 +97,7 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
     for (;;) {
         if (nextRow >= 0 && nextRow < at)
             nextRow = html.indexOf(rowStart, at);
-        const qsizetype nextCell = html.indexOf(cellStart, at);
+        const qsizetype nextCell = html.indexOf(htmlCellStart, at);
         if (nextCell < 0)
             break;
         if (nextRow >= 0 && nextRow < nextCell) {
@@ -111,7 +109,7 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
             continue;
         }
         const qsizetype open = tagEnd(html, nextCell);
-        const qsizetype close = open < 0 ? -1 : html.indexOf(cellEnd, open);
+        const qsizetype close = open < 0 ? -1 : html.indexOf(htmlCellEnd, open);
         if (close < 0 || row >= shown.rows.size())
             break;
         const qint32 sheetRow = shown.rows[row];
