@@ -52,14 +52,17 @@ TEST_F(ConversionRunTest, AStopNowEndsTheOfficeAndTheSheetInWorkAndTheNextRunSta
     const QString firstBlockOfB = QStringLiteral("Processing: book.ods, sheet \"B\": 25 of 200 cells");
     bool asked = false;
     bool officeEndedAtOnce = false;
+    QString shownAtStop;
     QStringList texts;
     window.onProgressText = [&] {
         texts << window.progressText;
         if (asked || window.progressText != firstBlockOfB)
             return;
         asked = true;
-        // Comes while the run waits for the office's next call.
+        // Comes while the run waits for the office: the next block's call, or
+        // the one after it when that call returned before the run looked.
         QTimer::singleShot(0, [&] {
+            shownAtStop = window.progressText;
             stopping.stopNow();
             officeEndedAtOnce = !sharedOffice().isRunning();
         });
@@ -73,7 +76,8 @@ TEST_F(ConversionRunTest, AStopNowEndsTheOfficeAndTheSheetInWorkAndTheNextRunSta
     // Nothing of sheet B, nor anything half-written, and the bar stood where the stop found it.
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{"book_A.odt"});
     ASSERT_GE(texts.size(), 2);
-    EXPECT_EQ(texts[texts.size() - 2], firstBlockOfB);
+    EXPECT_TRUE(shownAtStop.startsWith(QStringLiteral("Processing: book.ods, sheet \"B\": "))) << qPrintable(shownAtStop);
+    EXPECT_EQ(texts[texts.size() - 2], shownAtStop) << qPrintable(texts.join(QLatin1Char('\n')));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Stopped in sheet \"B\" of \"%1\".\r\n\r\n1 document written "
                                                              "from 1 file.\r\nNo file had failures.")
                                                   .arg(book)});
