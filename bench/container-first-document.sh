@@ -4,7 +4,8 @@
 # alone; and the seconds from `podman run` until the first document exists,
 # against the same conversion by the same package's program outside any
 # container (unpacked from the package), each with an empty cache as a new
-# pod has it, and outside also with the cache of an earlier run.
+# pod has it, and outside also with the cache of an earlier run; in the
+# container also without the profile the image prepares.
 #   bench/container-first-document.sh BUILD_DIR IMAGE DEB [RUNS]
 set -euo pipefail
 build=$(cd "${1:?usage: container-first-document.sh BUILD_DIR IMAGE DEB [RUNS]}" && pwd)
@@ -55,9 +56,11 @@ first_document() {
 }
 in_container() {
     "$podman" run --rm --network none --read-only --read-only-tmpfs=false --tmpfs /tmp:rw,mode=1777 \
-        --user 1000680000:0 --env HOME=/ -v "$work/data:/data" "$image" \
+        --user 1000680000:0 --env HOME=/ -v "$work/data:/data" "$@" "$image" \
         --out documents spreadsheets/book001.ods
 }
+# As before the image held a prepared profile: each pod makes its own.
+in_container_cold_profile() { in_container --env TABLORNIS_OFFICE_PROFILE=; }
 outside() {
     (cd "$work/data" && XDG_CACHE_HOME=$1 TMPDIR=$work "$work/root/usr/bin/tablornis" --convert \
         --out documents spreadsheets/book001.ods)
@@ -70,7 +73,7 @@ outside_warm_cache() { outside "$work/warm"; }
 
 mkdir -p "$work/data/documents"
 outside_warm_cache >/dev/null 2>&1 # makes the cache
-for case in in_container outside_new_cache outside_warm_cache; do
+for case in in_container in_container_cold_profile outside_new_cache outside_warm_cache; do
     printf '%s:' $case
     for _ in $(seq "$runs"); do printf ' %.2f' "$(first_document $case)"; done
     echo

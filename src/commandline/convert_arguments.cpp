@@ -3,9 +3,7 @@
 #include "platform/path_helpers.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <optional>
@@ -67,6 +65,7 @@ std::optional<QString> applyValues(const QCommandLineParser &parser, const Optio
     if (parser.isSet(o.jobs)) {
         bool ok = false;
         result.jobs = parser.value(o.jobs).toInt(&ok);
+        result.jobsGiven = true;
         if (!ok || result.jobs < 1)
             return QStringLiteral("--jobs needs a whole number of 1 or more, not \"%1\"").arg(parser.value(o.jobs));
     }
@@ -99,27 +98,6 @@ QString modeName(const ConversionOptions &options)
     if (options.option2)
         return QStringLiteral("plain");
     return options.option3 ? QStringLiteral("picture") : QStringLiteral("keep");
-}
-
-int defaultJobs(int processors, qint64 availableBytes)
-{
-    // Two offices on each processor keep it busy through the pauses of the
-    // other; each office takes about 250 MB.
-    const qint64 byMemory = availableBytes / officeBytes;
-    return static_cast<int>(std::max<qint64>(1, std::min<qint64>(2 * processors, byMemory)));
-}
-
-int defaultJobsHere()
-{
-    qint64 available = -1;
-    QFile memory(QStringLiteral("/proc/meminfo"));
-    if (memory.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : memory.readAll().split('\n'))
-            if (line.startsWith("MemAvailable:"))
-                available = line.simplified().split(' ').value(1).toLongLong() * 1024;
-    }
-    const int processors = QThread::idealThreadCount();
-    return defaultJobs(processors, available < 0 ? 2 * processors * officeBytes : available);
 }
 
 Parsed parseConvertArguments(const QStringList &arguments, int jobs)
@@ -174,8 +152,14 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
                  files of a folder PATH keep their subfolders under DIR
   --beside       store each document beside its spreadsheet
   --jobs N       convert N files at once, each on its own LibreOffice (default:
-                 twice the processors, fewer when the free memory does not
-                 hold about 250 MB for each: %1 here)
+                 twice the processors this process may use, fewer when its free
+                 memory does not hold about 250 MB for each: %1 here). The
+                 processors are the machine's, or fewer by the processor set
+                 or the processor quota of the control group (cpu.max, or
+                 cpu.cfs_quota_us over cpu.cfs_period_us); the memory is the
+                 machine's, or less by the control group's limit (memory.max
+                 or memory.limit_in_bytes), whose three quarters the offices
+                 share as their bounds. The summary says which limit counted.
   --ext EXT      the extension of the files taken from folders (default: ods);
                  a list such as ods,xlsx takes each, and * every spreadsheet
                  kind above

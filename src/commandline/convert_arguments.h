@@ -15,6 +15,7 @@ namespace tablornis {
 struct ConvertArguments {
     ConversionOptions options;
     int jobs = 1;
+    bool jobsGiven = false; // by --jobs, not the default
     QString extension = QStringLiteral("ods");
     QStringList paths; // spreadsheet files and folders, as given
     PasteLimits limits; // --max-cells: the largest sheet converted
@@ -32,12 +33,6 @@ QString modeName(const ConversionOptions &options);
 // Reads the arguments after the program's name; jobs defaults to defaultJobs.
 // On bad usage, the one-line reason.
 std::variant<ConvertArguments, QString> parseConvertArguments(const QStringList &arguments, int defaultJobs);
-
-// The memory an office takes while it converts, about.
-inline constexpr qint64 officeBytes = 250LL * 1024 * 1024;
-// Offices to run at once: twice the processors, as many as the memory holds.
-int defaultJobs(int processors, qint64 availableBytes);
-int defaultJobsHere();
 
 QString convertUsage();
 QString convertHelp(int jobs, const QString &logFile);

@@ -5,19 +5,23 @@
 #include "commandline/convert_report.h"
 #include "commandline/convert_sources.h"
 #include "commandline/earlier_run.h"
+#include "commandline/office_count.h"
 #include "commandline/run_report.h"
 #include "reports/plain_reports.h"
 #include "office/office_process.h"
+#include "office/temp_folders.h"
 #include "platform/convert_command_line.h"
 #include "platform/program_end.h"
 
 #include "build_config.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -51,6 +55,10 @@ QString machineProblemAtStart(const ConvertArguments &arguments)
 {
     if (findSoffice().isEmpty())
         return QStringLiteral("LibreOffice is needed for the conversion and was not found on this computer.");
+    if (const QString problem = pipeFolderProblem(); !problem.isEmpty())
+        return problem;
+    if (const QString problem = tempFolderProblem(programTempFolder()); !problem.isEmpty())
+        return problem;
     if (officeCache().folder.isEmpty())
         return officeCache().problem;
     if (arguments.options.option4)
@@ -110,7 +118,7 @@ int runConvertCommand(int argc, char **argv)
     }
     const ConvertArguments &arguments = std::get<ConvertArguments>(parsed);
     if (arguments.help) {
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const QString cache = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
         std::printf("%s", qPrintable(convertHelp(defaultJobsHere(), officeLogFile(cache))));
         return 0;
     }
@@ -149,6 +157,12 @@ int runConvertCommand(int argc, char **argv)
     const RunFiles files = runFiles(arguments, found);
     report.setPassedOver(files.passedOver);
     report.setTotal(static_cast<int>(files.files.size()));
+    // As the batch starts them: no more offices than files.
+    const int offices = std::min(arguments.jobs, static_cast<int>(files.files.size()));
+    const qint64 boundEach = officeMemoryBound(offices);
+    const QString officesReason = officesText(offices, arguments.jobsGiven, processLimits(), boundEach);
+    if (offices > 0)
+        report.setOffices(officesReason);
 
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&report] { report.refresh(); });
@@ -175,7 +189,8 @@ int runConvertCommand(int argc, char **argv)
     const int status = exitStatus(machineProblem, batch.stopped(), report.anyFailure());
     const QString shard =
         arguments.shard ? QStringLiteral("%1/%2").arg(arguments.shard->index).arg(arguments.shard->count) : QString();
-    runReport.finish({shard, files.inPart, files.passedOver, clock.elapsed() / 1000.0, status});
+    runReport.finish({shard, files.inPart, files.passedOver, clock.elapsed() / 1000.0, status, offices, boundEach,
+                      officesReason});
     return status;
 }
 

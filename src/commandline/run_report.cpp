@@ -131,7 +131,10 @@ void RunReport::finish(const RunSums &sums)
                        {QStringLiteral("documents"), m_documents},
                        {QStringLiteral("empty_sheets"), m_emptySheets},
                        {QStringLiteral("seconds"), qRound(sums.seconds * 1000) / 1000.0},
-                       {QStringLiteral("status"), sums.status}};
+                       {QStringLiteral("status"), sums.status},
+                       {QStringLiteral("offices"), sums.offices},
+                       {QStringLiteral("office_memory_bytes"), sums.officeMemoryBytes},
+                       {QStringLiteral("offices_reason"), sums.officesReason}};
     if (!sums.shard.isEmpty())
         record.insert(QStringLiteral("shard"), sums.shard);
     write(record);

@@ -14,6 +14,9 @@ struct RunSums {
     int passedOver = 0; // done by an earlier run
     double seconds = 0;
     int status = 0;     // the exit status
+    int offices = 0;    // run at once
+    qint64 officeMemoryBytes = 0; // the address-space bound of each
+    QString officesReason;
 };
 
 // What became of one file, as a report line gives it: the source, each

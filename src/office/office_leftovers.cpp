@@ -1,5 +1,7 @@
 #include "office_leftovers.h"
 
+#include "office/temp_folders.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -15,12 +17,6 @@
 namespace tablornis {
 
 namespace {
-
-// Where the office makes its pipes: /tmp, or /var/tmp when /tmp cannot be written.
-QString socketFolder()
-{
-    return ::access("/tmp", W_OK) == 0 ? QStringLiteral("/tmp") : QStringLiteral("/var/tmp");
-}
 
 // The office names the profile's pipe by the MD5 digest of the profile's
 // URL in UTF-16, each byte in hexadecimal without a leading zero.
@@ -46,7 +42,7 @@ std::array<std::atomic<pid_t>, 256> runningGroups{};
 
 QStringList officeSockets(const QString &pipeName, const QString &profileDir)
 {
-    const QString prefix = socketFolder() + QStringLiteral("/OSL_PIPE_%1_").arg(::getuid());
+    const QString prefix = officePipeFolder() + QStringLiteral("/OSL_PIPE_%1_").arg(::getuid());
     return {prefix + pipeName, prefix + profilePipeName(profileDir)};
 }
 

@@ -113,17 +113,22 @@ void OfficeProcess::prepareProfile()
 {
     if (QFileInfo::exists(m_setup.profileDir) || m_setup.templateDir.isEmpty())
         return;
-    QDir().mkpath(QFileInfo(m_setup.templateDir).absolutePath());
-    // A lock left by a copy killed in the middle counts as stale after a
-    // while; a copy that cannot have the lock goes without the template.
-    QLockFile templateLock(m_setup.templateDir + QStringLiteral(".lock"));
-    templateLock.setStaleLockTime(5 * 60 * 1000);
-    for (const QDeadlineTimer bound(30000); !templateLock.tryLock(100);)
-        if (m_closed || bound.hasExpired())
-            return;
-    if (!QFileInfo::exists(m_setup.templateDir)
-        && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir, m_setup.logFile, m_closed))
-        return; // the office makes its profile itself, only slower
+    // A template is renamed into place whole: one that is there needs no
+    // lock, also in a folder this copy cannot write (prepared in an image).
+    if (!QFileInfo::exists(m_setup.templateDir)) {
+        QDir().mkpath(QFileInfo(m_setup.templateDir).absolutePath());
+        // A lock left by a copy killed in the middle counts as stale after a
+        // while; a copy that cannot have the lock goes without the template.
+        QLockFile templateLock(m_setup.templateDir + QStringLiteral(".lock"));
+        templateLock.setStaleLockTime(5 * 60 * 1000);
+        for (const QDeadlineTimer bound(30000); !templateLock.tryLock(100);)
+            if (m_closed || bound.hasExpired())
+                return;
+        if (!QFileInfo::exists(m_setup.templateDir)
+            && !makeProfileTemplate(m_setup.soffice, m_setup.templateDir, m_setup.logFile,
+                                    m_setup.memoryLimitBytes, m_closed))
+            return; // the office makes its profile itself, only slower
+    }
     std::error_code error;
     std::filesystem::copy(QFile::encodeName(m_setup.templateDir).toStdString(),
                           QFile::encodeName(m_setup.profileDir).toStdString(),

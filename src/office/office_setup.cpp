@@ -1,6 +1,7 @@
 #include "office_setup.h"
 
 #include "office/office_process.h"
+#include "platform/process_limits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,16 +58,16 @@ qint64 memoryShare(qint64 machineBytes, int offices)
     return std::min(machineBytes / 2, machineBytes / 4 * 3 / std::max(1, offices));
 }
 
-namespace {
-
-qint64 memoryLimitFromEnvironment(int offices)
+qint64 officeMemoryBound(int offices)
 {
     bool ok = false;
     const qint64 megabytes = qEnvironmentVariableIntValue("TABLORNIS_OFFICE_MEMORY_MB", &ok);
     if (ok && megabytes > 0)
         return megabytes * 1024 * 1024;
-    return memoryShare(static_cast<qint64>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE), offices);
+    return memoryShare(processLimits().memoryBytes, offices);
 }
+
+namespace {
 
 bool isWritableFolder(const QString &folder)
 {
@@ -80,6 +81,14 @@ bool isWritableFolder(const QString &folder)
 
 namespace {
 
+// A profile made beforehand (when an image is built) that every office
+// starts from, named by $TABLORNIS_OFFICE_PROFILE; empty: none is there.
+QString preparedProfile()
+{
+    const QString folder = qEnvironmentVariable("TABLORNIS_OFFICE_PROFILE");
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
 // The temporary cache folder, once one serves.
 std::unique_ptr<QTemporaryDir> fallback;
 
@@ -88,7 +97,8 @@ std::unique_ptr<QTemporaryDir> fallback;
 const OfficeCache &officeCache()
 {
     static const OfficeCache cache = [] {
-        const QString standard = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        // With HOME=/ the location comes as "//.cache/...".
+        const QString standard = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
         if (isWritableFolder(standard))
             return OfficeCache{standard, {}};
         const QString problem = QStringLiteral("the cache folder \"%1\" cannot be made or written").arg(standard);
@@ -121,10 +131,12 @@ OfficeSetup OfficeSetup::forThisCopy(int offices)
     const QString instance = QStringLiteral("%1-%2").arg(getpid()).arg(serial++);
     OfficeSetup setup;
     setup.soffice = findSoffice();
-    setup.templateDir = cache + QStringLiteral("/office-profile");
+    setup.templateDir = preparedProfile();
+    if (setup.templateDir.isEmpty())
+        setup.templateDir = cache + QStringLiteral("/office-profile");
     setup.profileDir = cache + QStringLiteral("/offices/") + instance;
     setup.pipeName = officePipeName(instance);
-    setup.memoryLimitBytes = memoryLimitFromEnvironment(offices);
+    setup.memoryLimitBytes = officeMemoryBound(offices);
     setup.logFile = officeLogFile(cache);
     return setup;
 }

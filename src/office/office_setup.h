@@ -22,9 +22,9 @@ struct OfficeSetup {
 
     // A new private office for this running copy of the program: its own
     // pipe and profile, copied from a prepared one under the user's cache
-    // folder. Each call gives another office ($TABLORNIS_SOFFICE overrides the
-    // search). $TABLORNIS_OFFICE_MEMORY_MB bounds its memory; without it, the
-    // `offices` that run at once share the machine's memory (memoryShare).
+    // folder, or from the one $TABLORNIS_OFFICE_PROFILE names (made when an
+    // image was built). Each call gives another office ($TABLORNIS_SOFFICE overrides the
+    // search). Its memory is bounded by officeMemoryBound(offices).
     static OfficeSetup forThisCopy(int offices = 1);
 };
 
@@ -34,6 +34,13 @@ QString findSoffice();
 // half the machine for one, and together never more than three quarters of it,
 // so that the offices of one run cannot ask for more than the machine has.
 qint64 memoryShare(qint64 machineBytes, int offices);
+// The least address-space bound in which an office starts and converts a
+// small workbook (it maps some 400 MB before it does any work).
+inline constexpr qint64 officeAddressSpace = 512LL * 1024 * 1024;
+// The bound each of `offices` offices of this process gets:
+// $TABLORNIS_OFFICE_MEMORY_MB, or their share of the memory this process may
+// use (the machine's, or its control group's limit when smaller).
+qint64 officeMemoryBound(int offices);
 
 // The folder the offices' profiles and log live in: the user's cache folder,
 // or a temporary folder of this process when that cannot be made or written.

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,7 @@ int openOfficeLog(const QString &logFile)
 }
 
 bool makeProfileTemplate(const QString &soffice, const QString &templateDir, const QString &logFile,
-                         const std::atomic_bool &givenUp)
+                         qint64 memoryLimitBytes, const std::atomic_bool &givenUp)
 {
     const QString building = templateDir + QStringLiteral(".new");
     QDir(building).removeRecursively();
@@ -100,8 +101,16 @@ bool makeProfileTemplate(const QString &soffice, const QString &templateDir, con
         office.setStandardOutputFile(QProcess::nullDevice());
         office.setStandardErrorFile(QProcess::nullDevice());
     }
-    // Its own process group, so that it can be ended as a whole, also by a second signal.
-    office.setChildProcessModifier([] { ::setsid(); });
+    // Its own process group, so that it can be ended as a whole, also by a
+    // second signal; bounded as the offices that start from its profile.
+    const rlim_t memoryLimit = static_cast<rlim_t>(memoryLimitBytes);
+    office.setChildProcessModifier([memoryLimit] {
+        ::setsid();
+        if (memoryLimit > 0) {
+            const rlimit limit{memoryLimit, memoryLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+    });
     office.start(soffice, officeArguments(building, pipe));
     const pid_t group = office.waitForStarted() ? static_cast<pid_t>(office.processId()) : 0;
     if (group > 0)

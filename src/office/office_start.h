@@ -24,10 +24,11 @@ css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipe
 // answer and an orderly end, so that it holds everything a later start would
 // otherwise make again. It is made in a folder of its own and renamed into
 // place, so a copy never sees half of one.
-// Its messages go to the log file (none: dropped). Once `given up` is set, the
+// Its messages go to the log file (none: dropped); its address space is
+// bounded as an office's (0: not). Once `given up` is set, the
 // office is ended at once and nothing is made.
 bool makeProfileTemplate(const QString &soffice, const QString &templateDir, const QString &logFile,
-                         const std::atomic_bool &givenUp);
+                         qint64 memoryLimitBytes, const std::atomic_bool &givenUp);
 // Asks the office answering on the pipe to end in order; false when none answered.
 bool terminateOffice(const QString &pipeName);
 // The office log, opened for appending (close-on-exec); -1 when it cannot be.

@@ -3,6 +3,8 @@
 
 #include "commandline/command_fixture.h"
 #include "commandline/convert_arguments.h"
+#include "commandline/office_count.h"
+#include "office/office_setup.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -322,17 +324,56 @@ TEST_F(UnattendedBatchTest, EachProblemIsOneLineAndNothingDoneIsSaid)
     }
 }
 
-TEST(DefaultJobs, TwiceTheProcessorsAsTheFreeMemoryAllows)
+TEST(DefaultJobs, TwiceTheProcessorsAsTheFreeMemoryAndTheBoundsAllow)
 {
     constexpr qint64 megabyte = 1024 * 1024;
+    constexpr qint64 gigabyte = 1024 * megabyte;
     struct Case {
         int processors;
         qint64 available;
+        qint64 memory;
         int jobs;
     };
-    for (const Case &c : {Case{2, 16000 * megabyte, 4}, Case{8, 64000 * megabyte, 16}, Case{2, 600 * megabyte, 2},
-                          Case{4, 100 * megabyte, 1}, Case{1, 0, 1}})
-        EXPECT_EQ(defaultJobs(c.processors, c.available), c.jobs) << c.processors << " " << c.available;
+    for (const Case &c : {Case{2, 16000 * megabyte, 24 * gigabyte, 4}, Case{8, 64000 * megabyte, 128 * gigabyte, 16},
+                          Case{2, 600 * megabyte, 24 * gigabyte, 2}, Case{4, 100 * megabyte, 24 * gigabyte, 1},
+                          Case{1, 0, 24 * gigabyte, 1},
+                          // a control group of 1.5 GiB: with one processor two
+                          // offices, and no more with two, since four could not
+                          // each have the address space an office needs
+                          Case{1, 1536 * megabyte, 1536 * megabyte, 2}, Case{2, 1536 * megabyte, 1536 * megabyte, 2},
+                          Case{2, 3 * gigabyte, 3 * gigabyte, 4}}) {
+        ProcessLimits limits;
+        limits.processors = c.processors;
+        limits.availableBytes = c.available;
+        limits.memoryBytes = c.memory;
+        const OfficeCount count = defaultJobs(limits);
+        EXPECT_EQ(count.jobs, c.jobs) << c.processors << " " << c.available;
+        EXPECT_EQ(memoryShare(c.memory, count.jobs) >= officeAddressSpace || count.jobs == 1, true) << c.memory;
+    }
+}
+
+TEST(DefaultJobs, TheSummarySaysWhichLimitCounted)
+{
+    ProcessLimits limits;
+    limits.machineProcessors = 2;
+    limits.processors = 1;
+    limits.processorLimit = QStringLiteral("the control group's processor quota /q (100000 over 100000)");
+    limits.memoryBytes = limits.availableBytes = 1536LL * 1024 * 1024;
+    limits.memoryLimit = QStringLiteral("the control group's memory limit /m");
+    constexpr qint64 bound = 576LL * 1024 * 1024;
+    EXPECT_EQ(officesText(2, false, limits, bound),
+              QStringLiteral("2 offices, twice 1 processor (1 of the machine's 2, by the control group's processor quota "
+                             "/q (100000 over 100000)); each bounded to 576 MiB of address space"));
+    limits.processors = 2;
+    limits.processorLimit.clear();
+    const QString memory = QStringLiteral("1.5 GiB of memory (by the control group's memory limit /m; 1.5 GiB free)");
+    EXPECT_EQ(officesText(2, false, limits, bound),
+              QStringLiteral("2 offices, fewer than twice 2 processors (the machine's): %1 holds no more; each bounded "
+                             "to 576 MiB of address space").arg(memory));
+    EXPECT_EQ(officesText(1, false, limits, 0),
+              QStringLiteral("1 office, one for each file (the default: 2 offices, fewer than twice 2 processors "
+                             "(the machine's): %1 holds no more)").arg(memory));
+    EXPECT_EQ(officesText(3, true, limits, 0), QStringLiteral("3 offices, as --jobs says"));
 }
 
 TEST_F(UnattendedBatchTest, AHomeThatCannotBeWrittenIsSaidAtOnceAndATemporaryCacheServes)

@@ -51,6 +51,10 @@ entrypoint=$("$podman" image inspect --format '{{json .Config.Entrypoint}}' "$im
 [ "$entrypoint" = '["tablornis","--convert"]' ] || fail "the entry point is $entrypoint"
 said=$("$podman" run --rm --network none "$image" --version 2>&1) || fail "--version: $said"
 [ "$said" = "tablornis $version" ] || fail "--version says: $said"
+# The offices' profile is prepared in the image, readable by any user.
+"$podman" run --rm --network none --user 1000680000:0 --entrypoint sh "$image" -c \
+    'test -r "$TABLORNIS_OFFICE_PROFILE/user/registrymodifications.xcu"' \
+    || fail "the image holds no prepared office profile that any user can read"
 # A conversion through the entry point, as the image's own user, on a
 # read-only root with a volume and /tmp to write.
 out=$(mktemp -d)

@@ -100,6 +100,17 @@ TEST_F(ContainerJobTest, ThreePodsConvertEverySheetOnceAcrossAnEvictionAndAResta
         EXPECT_TRUE(errors[index].contains(QLatin1String(temporaryCache))) << qPrintable(errors[index]);
     }
     expectEveryDocumentOnce(volume(), documents, 1, finished, errors[1]);
+    // Each pod took its offices from its limits (1 processor, 1536 MiB), not
+    // from the machine's: two at most, their bounds within the limit.
+    for (int index = 0; index < 3; ++index)
+        for (const QJsonObject &summary : records(reportLines(reportOf(volume(), index)), "summary")) {
+            const QString reason = summary.value("offices_reason").toString();
+            EXPECT_TRUE(reason.contains(QStringLiteral("twice 1 processor"))) << qPrintable(reason);
+            EXPECT_TRUE(reason.contains(QStringLiteral("(100000 over 100000)"))) << qPrintable(reason);
+            const int offices = summary.value("offices").toInt();
+            EXPECT_TRUE(offices == 1 || offices == 2) << offices;
+            EXPECT_LE(offices * summary.value("office_memory_bytes").toInteger(), 1536LL * 1024 * 1024);
+        }
 }
 
 TEST_F(ContainerJobTest, APodWhoseVolumeTakesNoDocumentEndsWith75)
