@@ -69,6 +69,11 @@ QStringList officeEnvironment(const QString &profileDir)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), officeTempDir(profileDir));
+    // glibc reserves 64 MiB of address space for each thread's malloc arena,
+    // which the office's address-space bound counts: with more than two, an
+    // office bounded to some hundred MiB ends at random in the middle of a sheet.
+    if (!environment.contains(QStringLiteral("MALLOC_ARENA_MAX")))
+        environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("2"));
     // The locale that decides the character set is the first of these that is set.
     for (const QString &variable : {QStringLiteral("LC_ALL"), QStringLiteral("LC_CTYPE"), QStringLiteral("LANG")}) {
         const QString value = environment.value(variable);

@@ -51,8 +51,9 @@ TEST_F(ConvertCommandTest, AReadOnlyTmpIsToldAtOnceAndNoOfficeStarts)
     EXPECT_FALSE(QFileInfo::exists(ownCache)) << "an office was started";
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (commandLine.open(QIODevice::ReadOnly))
+        if (commandLine.open(QIODevice::ReadOnly)) {
             EXPECT_FALSE(commandLine.readAll().contains(ownCache.toUtf8())) << "an office is left: " << qPrintable(entry);
+        }
     }
 }
 

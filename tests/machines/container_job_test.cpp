@@ -98,6 +98,8 @@ TEST_F(ContainerJobTest, ThreePodsConvertEverySheetOnceAcrossAnEvictionAndAResta
         errors[index] = QString::fromUtf8(pods[index].readAllStandardError());
         EXPECT_EQ(pods[index].exitCode(), 0) << index << qPrintable(errors[index]);
         EXPECT_TRUE(errors[index].contains(QLatin1String(temporaryCache))) << qPrintable(errors[index]);
+        // With HOME=/ too, the cache folder is named without a doubled separator.
+        EXPECT_TRUE(errors[index].contains(QLatin1String("\"/.cache/Kestrafel/Tablornis\""))) << qPrintable(errors[index]);
     }
     expectEveryDocumentOnce(volume(), documents, 1, finished, errors[1]);
     // Each pod took its offices from its limits (1 processor, 1536 MiB), not

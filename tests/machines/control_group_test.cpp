@@ -117,9 +117,10 @@ TEST_F(ControlGroupTest, TheOfficesAreSizedToTheGroupsProcessorsAndMemory)
         const QString reason = summary.value("offices_reason").toString();
         EXPECT_TRUE(reason.startsWith(QStringLiteral("%1 offices, %2").arg(sized.offices).arg(QLatin1String(sized.because))))
             << qPrintable(reason);
-        if (sized.processors == 1)
+        if (sized.processors == 1) {
             EXPECT_TRUE(reason.contains(QRegularExpression(group + QStringLiteral("/cpu\\.(cfs_quota_us|max) \\(100000 over 100000\\)"))))
                 << qPrintable(reason);
+        }
         // The summary says the same to a person.
         EXPECT_TRUE(errors.contains(reason)) << qPrintable(errors);
 
