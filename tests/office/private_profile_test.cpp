@@ -1,6 +1,7 @@
 #include "transfer/sheet_transfer.h"
 #include "office/office_process.h"
 #include "office/office_setup.h"
+#include "office/office_start.h"
 #include "platform/trap.h"
 #include "support/collecting_reporter.h"
 #include "support/workbooks.h"
@@ -97,6 +98,29 @@ TEST(PrivateProfile, TheOfficeWorksWithoutSpellingAndCompletionAndTheUsersOwnSet
         EXPECT_EQ(content.tableEnds[0].last, grid.back());
     }
     EXPECT_EQ(filesUnder(config), before);
+}
+
+// As the container image has it: a profile made beforehand, which every
+// office copies as it is, without a lock or a profile of its own beside it.
+TEST(PrivateProfile, APreparedProfileIsCopiedAsItIs)
+{
+    QTemporaryDir image;
+    ASSERT_TRUE(image.isValid());
+    const QString prepared = image.filePath(QStringLiteral("office-profile"));
+    const std::atomic_bool givenUp{false};
+    ASSERT_TRUE(makeProfileTemplate(findSoffice(), prepared, {}, 0, givenUp));
+    const auto before = filesUnder(image.path());
+
+    qputenv("TABLORNIS_OFFICE_PROFILE", QFile::encodeName(image.filePath(QStringLiteral("missing"))));
+    EXPECT_NE(OfficeSetup::forThisCopy().templateDir, image.filePath(QStringLiteral("missing")));
+    qputenv("TABLORNIS_OFFICE_PROFILE", QFile::encodeName(prepared));
+    {
+        OfficeProcess office(OfficeSetup::forThisCopy());
+        EXPECT_EQ(office.setup().templateDir, prepared);
+        EXPECT_TRUE(office.connect().is());
+    }
+    qunsetenv("TABLORNIS_OFFICE_PROFILE");
+    EXPECT_EQ(filesUnder(image.path()), before);
 }
 
 TEST(PrivateProfile, TheOfficesOfOneRunShareTheMachinesMemory)
