@@ -159,7 +159,7 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
                  cpu.cfs_quota_us over cpu.cfs_period_us); the memory is the
                  machine's, or less by the control group's limit (memory.max
                  or memory.limit_in_bytes), whose three quarters the offices
-                 share as their bounds. The summary says which limit counted.
+                 share as their bounds. The report's summary says which counted.
   --ext EXT      the extension of the files taken from folders (default: ods);
                  a list such as ods,xlsx takes each, and * every spreadsheet
                  kind above

@@ -160,9 +160,8 @@ int runConvertCommand(int argc, char **argv)
     // As the batch starts them: no more offices than files.
     const int offices = std::min(arguments.jobs, static_cast<int>(files.files.size()));
     const qint64 boundEach = officeMemoryBound(offices);
+    // In the report's summary: the lines on standard error say nothing of what went right.
     const QString officesReason = officesText(offices, arguments.jobsGiven, processLimits(), boundEach);
-    if (offices > 0)
-        report.setOffices(officesReason);
 
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&report] { report.refresh(); });

@@ -205,12 +205,10 @@ void ConvertReport::finish(bool stopped)
     const QString passedOver =
         m_passedOver > 0 ? QStringLiteral(", %1 passed over as done before").arg(m_passedOver) : QString();
     const QString cutIn = m_cutIn.isEmpty() ? QString() : QStringLiteral("; stopped in ") + m_cutIn.join(QStringLiteral(", "));
-    // The offices on a line of their own, under the counts.
-    const QString offices = m_offices.isEmpty() ? QString() : m_offices + QLatin1Char('\n');
-    std::fprintf(m_stream, "%s%s %s: %s, %s, %d failed%s%s\n%s", m_terminal ? "\r\033[K" : "",
+    std::fprintf(m_stream, "%s%s %s: %s, %s, %d failed%s%s\n", m_terminal ? "\r\033[K" : "",
                  stopped ? "Stopped after" : "Done in", qPrintable(durationText(m_elapsedMs())),
                  qPrintable(counted(m_documents, "document", "documents")), qPrintable(files), m_failedFiles,
-                 qPrintable(passedOver), qPrintable(cutIn), qPrintable(offices));
+                 qPrintable(passedOver), qPrintable(cutIn));
     std::fflush(m_stream);
 }
 

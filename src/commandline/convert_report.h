@@ -24,8 +24,6 @@ public:
     void setTotal(int files);
     // Files not in the total since an earlier run did them, for the summary.
     void setPassedOver(int files) { m_passedOver = files; }
-    // How many offices the run used and why, for the summary.
-    void setOffices(const QString &text) { m_offices = text; }
     void fileMoved(const QString &path, const FileProgress &progress);
     void fileDone(const FileOutcome &outcome);
     // A failure that belongs to no file (a folder that could not be walked).
@@ -56,7 +54,6 @@ private:
     int m_passedOver = 0;
     QMap<QString, FileProgress> m_inWork; // by path
     qint64 m_cellsOfEnded = 0; // the cells of the files that ended
-    QString m_offices;
     QStringList m_cutIn; // "sheet "S" of "/path/book.ods"", for each file a stop cut
 };
 

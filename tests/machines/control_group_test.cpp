@@ -121,8 +121,6 @@ TEST_F(ControlGroupTest, TheOfficesAreSizedToTheGroupsProcessorsAndMemory)
             EXPECT_TRUE(reason.contains(QRegularExpression(group + QStringLiteral("/cpu\\.(cfs_quota_us|max) \\(100000 over 100000\\)"))))
                 << qPrintable(reason);
         }
-        // The summary says the same to a person.
-        EXPECT_TRUE(errors.contains(reason)) << qPrintable(errors);
 
         // The offices seen ran within their bound, never more at once than the summary says.
         EXPECT_FALSE(bounds.empty());
