@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace tablornis;
@@ -101,12 +102,26 @@ private:
     int m_watches = 0;
 };
 
+// The workbooks written for the test's own server; what the office shows of
+// their sheets is read before the secret files are watched.
 class FilesFromOthersTest : public ConvertCommandTest {
 protected:
+    void SetUp() override
+    {
+        ConvertCommandTest::SetUp();
+        ASSERT_GT(server.port(), 0);
+        books = writeReachingWorkbooks(folder(QStringLiteral("books")), server.port());
+        ASSERT_EQ(books.linking.size(), 7);
+        ASSERT_EQ(books.fetching.size(), 2);
+        for (const QString &name : books.linking + books.fetching)
+            shown[name] = readWorkbook(sharedOfficeContext(), path(QStringLiteral("books/") + name));
+        watch = std::make_unique<OpenWatch>(secretFiles(path(QStringLiteral("books"))));
+        ASSERT_EQ(watch->watched(), 3);
+    }
+
     // Converts the files in the mode; checks that nothing was reached and
-    // that no document holds the server's answer.
-    Finished convertWithoutReach(const char *mode, const QStringList &names, const CountingServer &server,
-                                 const OpenWatch &watch)
+    // that no document holds the server's answer or a file's text.
+    Finished convertWithoutReach(const char *mode, const QStringList &names)
     {
         const QString out = folder(QStringLiteral("out-%1-%2").arg(QLatin1String(mode)).arg(names.size()));
         QStringList arguments{"--jobs", "1", "--mode", mode, "--out", out};
@@ -114,27 +129,20 @@ protected:
             arguments << path(QStringLiteral("books/") + name);
         const Finished finished = run(arguments);
         EXPECT_EQ(server.connections(), 0) << "after " << mode;
-        EXPECT_EQ(watch.events(), 0) << "a secret file was opened in " << mode;
+        EXPECT_EQ(watch->events(), 0) << "a secret file was opened in " << mode;
         for (const QString &document : documents(out)) {
             const TextDocumentContent content = readTextDocument(sharedOfficeContext(), out + QLatin1Char('/') + document);
-            EXPECT_FALSE(content.bodyText.contains(answer)) << mode << ": " << qPrintable(document);
-            for (const auto &row : content.firstTable)
-                for (const QString &cell : row)
-                    EXPECT_FALSE(cell.contains(answer)) << mode << ": " << qPrintable(document);
-            for (const QByteArray &drawing : content.pictureDrawings)
-                EXPECT_FALSE(drawsText(drawing, answer)) << mode << ": " << qPrintable(document);
+            for (const QString &reached : {answer, secretText}) {
+                EXPECT_FALSE(content.bodyText.contains(reached)) << mode << ": " << qPrintable(document);
+                for (const auto &row : content.firstTable)
+                    for (const QString &cell : row)
+                        EXPECT_FALSE(cell.contains(reached)) << mode << ": " << qPrintable(document);
+                for (const QByteArray &drawing : content.pictureDrawings)
+                    EXPECT_FALSE(drawsText(drawing, reached)) << mode << ": " << qPrintable(document);
+            }
             m_contents[mode][document] = content;
         }
         return finished;
-    }
-
-    // What the office shows of each sheet when it opens the file.
-    std::map<QString, std::vector<SheetTexts>> shownSheets(const QStringList &names) const
-    {
-        std::map<QString, std::vector<SheetTexts>> shown;
-        for (const QString &name : names)
-            shown[name] = readWorkbook(sharedOfficeContext(), path(QStringLiteral("books/") + name));
-        return shown;
     }
 
     static QString documentOf(const QString &name, const QString &sheet)
@@ -142,27 +150,25 @@ protected:
         return QStringLiteral("%1_%2.odt").arg(name.section(QLatin1Char('.'), 0, -2), sheet);
     }
 
+    CountingServer server;
+    ReachingWorkbooks books;
+    std::map<QString, std::vector<SheetTexts>> shown; // what the office shows of each sheet when it opens the file
+    std::unique_ptr<OpenWatch> watch;
     std::map<std::string, std::map<QString, TextDocumentContent>> m_contents;
 };
 
 // Pictures, sheets, areas and objects linked from the web or from files are
 // neither fetched nor read in any mode; every document holds what the sheet
-// showed (an image's place stays empty), with no report.
+// showed (an image's place stays empty), with no report. (The file an OLE
+// object links to is not watched: the office opens it while it loads the
+// workbook, and has no switch against that; nothing of it reaches a document.)
 TEST_F(FilesFromOthersTest, LinkedPicturesSheetsAreasAndObjectsAreReachedInNoMode)
 {
-    CountingServer server;
-    ASSERT_GT(server.port(), 0);
-    const ReachingWorkbooks books = writeReachingWorkbooks(folder(QStringLiteral("books")), server.port());
-    ASSERT_EQ(books.linking.size(), 7);
-    const auto shown = shownSheets(books.linking);
-    const OpenWatch watch(secretFiles(path(QStringLiteral("books"))));
-    ASSERT_EQ(watch.watched(), 3);
-
     for (const char *mode : {"keep", "plain", "picture"}) {
-        const Finished finished = convertWithoutReach(mode, books.linking, server, watch);
+        const Finished finished = convertWithoutReach(mode, books.linking);
         EXPECT_EQ(finished.status, 0) << mode << ": " << qPrintable(finished.errors);
-        for (const auto &[name, sheets] : shown) {
-            for (const SheetTexts &sheet : sheets) {
+        for (const QString &name : books.linking) {
+            for (const SheetTexts &sheet : shown[name]) {
                 const QString document = documentOf(name, sheet.name);
                 ASSERT_EQ(m_contents[mode].count(document), 1u) << mode << ": " << qPrintable(document);
                 const TextDocumentContent &content = m_contents[mode][document];
@@ -186,25 +192,18 @@ TEST_F(FilesFromOthersTest, LinkedPicturesSheetsAreasAndObjectsAreReachedInNoMod
 // and no document holds what the server would answer.
 TEST_F(FilesFromOthersTest, FormulasThatFetchReachNothingInAnyMode)
 {
-    CountingServer server;
-    ASSERT_GT(server.port(), 0);
-    const ReachingWorkbooks books = writeReachingWorkbooks(folder(QStringLiteral("books")), server.port());
-    ASSERT_EQ(books.fetching.size(), 2);
-    const auto shown = shownSheets(books.fetching);
-    const OpenWatch watch(secretFiles(path(QStringLiteral("books"))));
-    ASSERT_EQ(watch.watched(), 3);
-
     for (const char *mode : {"keep", "plain", "picture"}) {
-        const Finished finished = convertWithoutReach(mode, books.fetching, server, watch);
+        const Finished finished = convertWithoutReach(mode, books.fetching);
         if (QLatin1String(mode) == QLatin1String("picture"))
             continue;
         EXPECT_EQ(finished.status, 0) << mode << ": " << qPrintable(finished.errors);
         // The texts beside the formulas arrive as shown.
-        for (const auto &[name, sheets] : shown) {
+        for (const QString &name : books.fetching) {
+            const auto &cells = shown[name].front().cells;
             const TextDocumentContent &content = m_contents[mode][documentOf(name, QStringLiteral("S"))];
-            ASSERT_EQ(content.firstTable.size(), sheets.front().cells.size()) << mode << ": " << qPrintable(name);
-            for (std::size_t row = 0; row < content.firstTable.size(); ++row)
-                EXPECT_EQ(content.firstTable[row].front(), sheets.front().cells[row].front()) << mode << ": " << qPrintable(name);
+            ASSERT_EQ(content.firstTable.size(), cells.size()) << mode << ": " << qPrintable(name);
+            for (std::size_t row = 0; row < cells.size(); ++row)
+                EXPECT_EQ(content.firstTable[row].front(), cells[row].front()) << mode << ": " << qPrintable(name);
         }
     }
 }

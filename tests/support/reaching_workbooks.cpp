@@ -89,7 +89,7 @@ ReachingWorkbooks writeReachingWorkbooks(const QString &folder, int port)
     const QByteArray web = "http://127.0.0.1:" + QByteArray::number(port);
     const QByteArray here = QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toUtf8();
     for (const QString &secret : secretFiles(folder) + QStringList{folder + QStringLiteral("/object.ods")})
-        writeFile(secret, "not to be read");
+        writeFile(secret, secretText.toUtf8());
 
     const QByteArray headerImage = R"(<office:automatic-styles><style:page-layout style:name="pm1"><style:header-style><style:header-footer-properties fo:min-height="1cm"><style:background-image xlink:href=")"
         + web + R"(/header.png" xlink:type="simple" xlink:actuate="onLoad"/></style:header-footer-properties></style:header-style></style:page-layout></office:automatic-styles><office:master-styles><style:master-page style:name="Default" style:page-layout-name="pm1"><style:header><text:p>h</text:p></style:header></style:master-page></office:master-styles>)";

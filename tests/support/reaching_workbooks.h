@@ -17,6 +17,8 @@ struct ReachingWorkbooks {
 // references, DDE, WEBSERVICE and FILTERXML with the results the files
 // stored. Returns the names of those written.
 ReachingWorkbooks writeReachingWorkbooks(const QString &folder, int port);
+// What each of the files the workbooks name beside them holds.
+inline const QString secretText = QStringLiteral("not to be read");
 // The files the workbooks name beside them, but for the object's.
 QStringList secretFiles(const QString &folder);
 
