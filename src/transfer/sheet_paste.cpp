@@ -10,6 +10,13 @@
 
 namespace tablornis {
 
+namespace {
+
+// Between the paste's steps and the output name's.
+constexpr int proofStep = 177;
+
+} // namespace
+
 int SheetTransfer::chosenFormat() const
 {
     const ConversionOptions options = m_options.options();
@@ -53,13 +60,17 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs);
     };
     if (format == htmlFormat)
-        officeStep(t, line, [&] { m_blockPaste.setDefaultSize(takeDefaultFont(m_copyController->getModel(), m_writer)); });
+        officeStep(t, line, [&] {
+            m_blockPaste.setDefaultSize(takeDefaultFont(m_copyController->getModel(), m_writer));
+            plainLinks(m_writer);
+        });
     if (!m_blockPaste.pasteAll({m_writer, m_writerController, m_writerFrame, m_args.FormatArgs}, format, line, copy, step))
         return;
     if (format == htmlFormat)
         officeStep(t, line, [&] { restoreMarkedSpace(m_writer); });
     m_progress.stepBegun(FileProgress::Step::Proving);
-    officeStep(t, line, [&] {
+    // A step of its own: what fails while the document is read back is no failed paste.
+    officeStep(t, proofStep, [&] {
         const PasteProof proof(m_copyController->getModel(), m_copySheet, m_writer, m_blockPaste.blocks());
         if (format == metafileFormat)
             proof.provePictures(m_connection.context(), m_blockPaste.pictures());
