@@ -167,7 +167,7 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
         "the text document has no tables.");
     if (tables->getCount() == 0)
         return;
-    const auto wanted = shares(sheetColumnWidths(sheet, shownBlock({}, sheet, block, false).columns));
+    const auto wanted = shares(tableColumns(sheet, shownBlock({}, sheet, block, false)));
     const auto properties = queried<css::beans::XPropertySet>(tables->getByIndex(tables->getCount() - 1),
                                                               "the text document has no tables.");
     css::uno::Sequence<css::text::TableColumnSeparator> separators;

@@ -43,9 +43,10 @@ void plainLinks(const css::uno::Reference<css::lang::XComponent> &writer);
 // widths, once joined, have no columns of their own any more.
 //
 // Gives the document's last table, just pasted from `block`, the widths of
-// the block's visible columns, before it is joined to the table above. A
-// table whose first row has cells of other widths (a merged area) keeps
-// the widths its import gave it.
+// the block's visible columns, before it is joined to the table above;
+// columns that cells merged alike in every row leave as one take their sum.
+// A table whose rows part their cells at different edges keeps the widths
+// its import gave it (the office gives no separators for it).
 void matchLastTable(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet,
                     const css::uno::Reference<css::lang::XComponent> &writer, const SheetBlock &block);
 
