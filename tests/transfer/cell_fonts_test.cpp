@@ -1,3 +1,4 @@
+#include "proof/cell_looks.h"
 #include "office/document_calls.h"
 #include "office/uno_runtime.h"
 #include "support/transfer_fixture.h"
@@ -37,15 +38,6 @@ struct CharacterLook {
     qint32 colour = -1;
     QString link;
 };
-
-qint32 integerOf(const css::uno::Any &value)
-{
-    if (value.getValueTypeClass() == css::uno::TypeClass_ENUM)
-        return *static_cast<const sal_Int32 *>(value.getValue());
-    sal_Int32 result = 0;
-    value >>= result;
-    return result;
-}
 
 // Appends the look of `properties` for each character of `text`.
 void appendLooks(std::vector<CharacterLook> &looks, const Reference<css::beans::XPropertySet> &properties, const QString &text)
