@@ -75,8 +75,10 @@ std::vector<CharacterLook> characterLooks(const Reference<css::uno::XInterface> 
     }
     const auto paragraphs = Reference<css::container::XEnumerationAccess>(text, UNO_QUERY_THROW)->createEnumeration();
     while (paragraphs->hasMoreElements()) {
-        if (!looks.empty())
-            looks.push_back({QLatin1Char('\n')});
+        if (!looks.empty()) { // a paragraph's end, in the look before it
+            looks.push_back(looks.back());
+            looks.back().character = QLatin1Char('\n');
+        }
         const Reference<css::container::XEnumerationAccess> paragraph(paragraphs->nextElement(), UNO_QUERY);
         if (!paragraph.is())
             continue;
