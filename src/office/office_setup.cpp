@@ -1,5 +1,6 @@
 #include "office_setup.h"
 
+#include "office/office_pipe.h"
 #include "office/office_process.h"
 #include "platform/process_limits.h"
 
@@ -117,11 +118,6 @@ void removeTemporaryCache()
         fallback->remove();
 }
 
-QString officePipeName(const QString &instance)
-{
-    return QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance);
-}
-
 OfficeSetup OfficeSetup::forThisCopy(int offices)
 {
     static std::atomic<int> serial{0};
@@ -135,7 +131,7 @@ OfficeSetup OfficeSetup::forThisCopy(int offices)
     if (setup.templateDir.isEmpty())
         setup.templateDir = cache + QStringLiteral("/office-profile");
     setup.profileDir = cache + QStringLiteral("/offices/") + instance;
-    setup.pipeName = officePipeName(instance);
+    setup.pipeName = drawPipeName();
     setup.memoryLimitBytes = officeMemoryBound(offices);
     setup.logFile = officeLogFile(cache);
     return setup;

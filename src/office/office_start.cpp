@@ -1,6 +1,8 @@
 #include "office_start.h"
 
 #include "office/office_leftovers.h"
+#include "office/office_network.h"
+#include "office/office_pipe.h"
 #include "office/uno_runtime.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -41,6 +43,8 @@ QStringList officeArguments(const QString &profileDir, const QString &pipeName)
 
 css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipeName)
 {
+    if (!isOwnPipe(pipeName))
+        return {}; // not there yet, or someone else's
     const auto resolver = css::bridge::UnoUrlResolver::create(localUnoContext());
     try {
         const auto remote =
@@ -90,7 +94,7 @@ bool makeProfileTemplate(const QString &soffice, const QString &templateDir, con
     const QString building = templateDir + QStringLiteral(".new");
     QDir(building).removeRecursively();
     QDir().mkpath(officeTempDir(building));
-    const QString pipe = QStringLiteral("tablornis-%1-%2-profile").arg(getuid()).arg(getpid());
+    const QString pipe = freePipeName(drawPipeName(), drawPipeName);
     QProcess office;
     office.setEnvironment(officeEnvironment(building));
     if (const int log = openOfficeLog(logFile); log >= 0) {
@@ -103,9 +107,11 @@ bool makeProfileTemplate(const QString &soffice, const QString &templateDir, con
     }
     // Its own process group, so that it can be ended as a whole, also by a
     // second signal; bounded as the offices that start from its profile.
+    const NetworkIsolation isolation;
     const rlim_t memoryLimit = static_cast<rlim_t>(memoryLimitBytes);
-    office.setChildProcessModifier([memoryLimit] {
+    office.setChildProcessModifier([&isolation, memoryLimit] {
         ::setsid();
+        isolation.isolate();
         if (memoryLimit > 0) {
             const rlimit limit{memoryLimit, memoryLimit};
             ::setrlimit(RLIMIT_AS, &limit);
