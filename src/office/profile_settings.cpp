@@ -19,6 +19,10 @@ constexpr ProfileSetting privateOfficeSettings[] = {
     {"/org.openoffice.Office.Linguistic/SpellChecking", "IsSpellAuto", "false"},
     {"/org.openoffice.Office.Writer/AutoFunction/Completion", "Enable", "false"},
     {"/org.openoffice.Office.Writer/AutoFunction/Completion", "CollectWords", "false"},
+    // A workbook is never worked out again as it opens (1: never; also the
+    // default): its cells show the results the file stored.
+    {"/org.openoffice.Office.Calc/Formula/Load", "OOXMLRecalcMode", "1"},
+    {"/org.openoffice.Office.Calc/Formula/Load", "ODFRecalcMode", "1"},
 };
 
 const QByteArray itemsEnd = "</oor:items>";

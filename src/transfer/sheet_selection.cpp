@@ -1,5 +1,7 @@
 #include "transfer/sheet_transfer.h"
 
+#include "transfer/stored_results.h"
+
 #include "office/document_calls.h"
 #include "office/office_connection.h"
 #include "office/office_ref.h"
@@ -11,6 +13,7 @@
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -115,8 +118,13 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         m_copyController = m_sourceController;
         m_copyFrame = m_sourceFrame;
         m_copySheet = m_sheet;
-        if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>())
-            openScratchWithSheet();
+        // The office works out a picture's formulas anew, and shows an
+        // .xlsx's truth values as numbers: those are carried from a copy
+        // that holds the results alone, each shown as the file's program did.
+        const auto truthValues = truthValuesShownAsNumbers(m_source, m_sheet, m_endRow, m_endColumn);
+        if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>()
+            || !truthValues.empty() || (chosenFormat() == metafileFormat && holdsFormulas(m_sheet, m_endRow, m_endColumn)))
+            openScratchWithSheet(truthValues);
         m_range = m_copySheet->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
         m_blockPaste.plan(m_copyController->getModel(), m_copySheet, m_endRow, m_endColumn, chosenFormat());
         selectBlock(m_blockPaste.blocks().front());
@@ -125,7 +133,7 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
     return selected;
 }
 
-void SheetTransfer::openScratchWithSheet()
+void SheetTransfer::openScratchWithSheet(const std::vector<css::table::CellAddress> &truthValues)
 {
     // The sheet is copied in before the workbook has a view: the office's view
     // does not follow a sheet coming in reliably (it crashes now and then).
@@ -138,8 +146,12 @@ void SheetTransfer::openScratchWithSheet()
         "no scratch workbook could be created.");
     const auto at = sheets->importSheet(queried<css::sheet::XSpreadsheetDocument>(m_source, "the file is not open."),
                                         toOUString(m_currentSheet), 0);
+    // Worked out here, the copy's formulas would lose what the file stored
+    // (and fetch what the file links to): it keeps the source's results.
+    queried<css::sheet::XCalculatable>(scratch, "no scratch workbook could be created.")->enableAutomaticCalculation(false);
     const auto byIndex = queried<css::container::XIndexAccess>(sheets, "no scratch workbook could be created.");
     const auto copy = queried<css::sheet::XSpreadsheet>(byIndex->getByIndex(at), "no scratch workbook could be created.");
+    keepResultsOnly(m_sheet, scratch, copy, m_endRow, m_endColumn, truthValues);
     // Only the copy stays, so it is the sheet the view shows.
     const auto copyName = queried<css::container::XNamed>(copy, "there is no sheet.")->getName();
     for (const auto &name : sheets->getElementNames())

@@ -14,12 +14,14 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/table/CellAddress.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tablornis {
 
@@ -74,7 +76,10 @@ private:
     void paste(Trap &trap);
     // A hidden sheet cannot be selected, and the read-only source cannot show
     // it: its copy in a scratch workbook, shown there, is selected instead.
-    void openScratchWithSheet();
+    // So is the copy of a sheet with formulas for a picture, or with truth
+    // values shown as numbers. The copy holds the source's results, not its
+    // formulas, and shows `truthValues` as TRUE and FALSE.
+    void openScratchWithSheet(const std::vector<css::table::CellAddress> &truthValues);
     void closeScratch();
     void storeDocument(Trap &trap);
 
