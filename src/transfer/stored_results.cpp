@@ -17,6 +17,8 @@
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/util/XProtectable.hpp>
 
 #include <algorithm>
 
@@ -85,6 +87,16 @@ void keepResultsOnly(const Reference<css::sheet::XSpreadsheet> &original, const 
                      const Reference<css::sheet::XSpreadsheet> &copy, qint32 endRow, qint32 endColumn,
                      const std::vector<css::table::CellAddress> &truthValues)
 {
+    // A protected sheet takes no values: without a password its copy is
+    // opened for them; with one it keeps its formulas.
+    const auto protection = queried<css::util::XProtectable>(copy, "there is no sheet.");
+    if (protection->isProtected()) {
+        try {
+            protection->unprotect({});
+        } catch (const css::lang::IllegalArgumentException &) {
+            return;
+        }
+    }
     const auto formulas = area(original, endRow, endColumn);
     // Numbers stay numbers (in the cell's number format) and texts texts.
     for (const auto &address :
