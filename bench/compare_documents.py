@@ -2,7 +2,7 @@
 (bench/compare-builds.sh): OUT/old/MODE and OUT/new/MODE, OUT/old-MODE.json and
 OUT/new-MODE.json. Prints each difference and a count for each mode."""
 import json
-import re
+from collections import Counter
 import sys
 import zipfile
 from pathlib import Path
@@ -19,6 +19,26 @@ def cell_text(cell):
     return "\n".join(lines)
 
 
+def drawn_texts(data):
+    """The texts a metafile draws: each a count of UTF-16 units followed by them."""
+    texts = []
+    at = 0
+    while at + 2 < len(data):
+        count = int.from_bytes(data[at:at + 2], "little")
+        end = at + 2 + 2 * count
+        if 0 < count < 500 and end <= len(data):
+            try:
+                text = data[at + 2:end].decode("utf-16-le")
+            except UnicodeDecodeError:
+                text = ""
+            if text and all(c.isprintable() or c in "\t\n" for c in text):
+                texts.append(text)
+                at = end
+                continue
+        at += 1
+    return texts
+
+
 def what_it_says(path):
     """A table document's rows of cell texts; a picture document's drawn texts."""
     with zipfile.ZipFile(path) as document:
@@ -28,9 +48,7 @@ def what_it_says(path):
         drawn = []
         for name in document.namelist():
             if name.startswith("Pictures/") and not name.endswith(".png"):
-                data = document.read(name)
-                # A metafile holds each text as UTF-16 units.
-                drawn += [m.decode("utf-16-le") for m in re.findall(rb"(?:[\x20-\x7e]\x00){2,}", data)]
+                drawn += drawn_texts(document.read(name))
     return rows, sorted(drawn)
 
 
@@ -61,12 +79,22 @@ def main(out):
                 differ += 1
                 continue
             old, new = what_it_says(old_docs[name]), what_it_says(new_docs[name])
+            if mode == "picture":
+                # Of the runs of characters that look like drawn texts, those
+                # a table of the sheet holds in either run.
+                cells = set()
+                for build in ("old", "new"):
+                    table = out / build / "plain" / name
+                    if table.exists():
+                        cells |= {text for row in what_it_says(table)[0] for text in row if text}
+                old = (old[0], sorted(t for t in old[1] if t in cells))
+                new = (new[0], sorted(t for t in new[1] if t in cells))
             if old != new:
                 differ += 1
                 for kind, a, b in (("table", old[0], new[0]), ("drawn", old[1], new[1])):
                     if a != b:
-                        gone = [x for x in a if x not in b]
-                        came = [x for x in b if x not in a]
+                        gone = list((Counter(a) - Counter(b)).elements())
+                        came = list((Counter(b) - Counter(a)).elements())
                         print(f"{mode} {name} {kind}: old only {gone[:6]} new only {came[:6]}")
         old_reports, new_reports = reports(out / f"old-{mode}.json"), reports(out / f"new-{mode}.json")
         report_changes = 0
