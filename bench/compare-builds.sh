@@ -4,7 +4,7 @@
 # texts their pictures draw) and what their reports say, sheet by sheet.
 # Prints each difference and a count for each mode.
 #   bench/compare-builds.sh OLD_TABLORNIS NEW_TABLORNIS WORKBOOKS_DIR OUT_DIR
-# (tablornis-make-varied-workbooks makes varied workbooks to compare on.)
+# (`tablornis-make-workbooks --varied DIR N` makes varied workbooks to compare on.)
 set -euo pipefail
 old=$1 new=$2 books=$3 out=$4
 for mode in keep plain picture; do
