@@ -178,13 +178,15 @@ QByteArray rtfAsShown(const QByteArray &rtf, const std::function<bool(std::size_
             shown.push_back(definition);
         }
         // The office writes an area merged down and across as merged across
-        // in its first row only: below, the first cell of each row starts no
-        // merge while the next continue one; and an area merged down one
-        // column as a merge across that starts and has nothing after it.
-        // Either made the import join the texts of the rows around it into
-        // one cell: each row below is an area merged across, and a merge
-        // across one cell is none.
-        for (std::size_t column = 1; column < shown.size(); ++column)
+        // in its first row only: below, the area's first cell starts no merge
+        // while the next continue one, which the import joins with the cell
+        // before the area; and an area merged down one column as a merge
+        // across that starts and has nothing after it. Together they made the
+        // import join the texts of the rows around them into one cell. Each
+        // such row below is an area merged across (an area in the row's first
+        // column has no cell before it, and a row it covers wholly stays as
+        // the import makes it), and a merge across one cell is none.
+        for (std::size_t column = 2; column < shown.size(); ++column)
             if (hasWord(shown[column], "clmrg") && !hasWord(shown[column - 1], "clmgf") && !hasWord(shown[column - 1], "clmrg"))
                 shown[column - 1].prepend("\\clmgf");
         for (std::size_t column = 0; column < shown.size(); ++column)
