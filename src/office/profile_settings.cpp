@@ -27,6 +27,10 @@ constexpr ProfileSetting privateOfficeSettings[] = {
     // (1: never, in Calc; 0: never, in Writer).
     {"/org.openoffice.Office.Calc/Content/Update", "Link", "1"},
     {"/org.openoffice.Office.Writer/Content/Update", "Link", "0"},
+    // A workbook is never worked out again as it opens (1: never; also the
+    // default): its cells show the results the file stored.
+    {"/org.openoffice.Office.Calc/Formula/Load", "OOXMLRecalcMode", "1"},
+    {"/org.openoffice.Office.Calc/Formula/Load", "ODFRecalcMode", "1"},
 };
 
 const QByteArray itemsEnd = "</oor:items>";

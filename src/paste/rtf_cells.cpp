@@ -164,6 +164,7 @@ QByteArray rtfAsShown(const QByteArray &rtf, const std::function<bool(std::size_
         // A merged area whose first column is hidden starts at its next shown
         // one: left continuing nothing, the import joins it with the cells before.
         bool startHidden = false;
+        std::vector<QByteArray> shown;
         for (std::size_t column = 0; column < row.definitions.size(); ++column) {
             QByteArray definition = slice(rtf, row.definitions[column]);
             const bool continues = hasWord(definition, "clmrg");
@@ -174,8 +175,25 @@ QByteArray rtfAsShown(const QByteArray &rtf, const std::function<bool(std::size_
             if (startHidden && continues)
                 definition.replace("\\clmrg", "\\clmgf");
             startHidden = false;
-            result += definition;
+            shown.push_back(definition);
         }
+        // The office writes an area merged down and across as merged across
+        // in its first row only: below, the area's first cell starts no merge
+        // while the next continue one, which the import joins with the cell
+        // before the area; and an area merged down one column as a merge
+        // across that starts and has nothing after it. Together they made the
+        // import join the texts of the rows around them into one cell. Each
+        // such row below is an area merged across (an area in the row's first
+        // column has no cell before it, and a row it covers wholly stays as
+        // the import makes it), and a merge across one cell is none.
+        for (std::size_t column = 2; column < shown.size(); ++column)
+            if (hasWord(shown[column], "clmrg") && !hasWord(shown[column - 1], "clmgf") && !hasWord(shown[column - 1], "clmrg"))
+                shown[column - 1].prepend("\\clmgf");
+        for (std::size_t column = 0; column < shown.size(); ++column)
+            if (hasWord(shown[column], "clmgf") && (column + 1 == shown.size() || !hasWord(shown[column + 1], "clmrg")))
+                shown[column].replace("\\clmgf", "");
+        for (const QByteArray &definition : shown)
+            result += definition;
         result += rtf.mid(row.definitions.back().second, row.contentStart - row.definitions.back().second);
         for (std::size_t column = 0; column < row.contents.size(); ++column)
             if (shownColumn(column)) {

@@ -109,7 +109,8 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
     // selected before: such a sheet is given up here.
     bool selected = false;
     m_steps.officeStep(t, 150, [&] {
-        const CopyView &view = m_workbook.show(m_area.sheet, m_subject.sheet);
+        const CopyView &view =
+            m_workbook.show(m_area.sheet, m_subject.sheet, m_area.endRow, m_area.endColumn, chosenFormat() == metafileFormat);
         m_area.range = view.sheet->getCellRangeByPosition(0, 0, m_area.endColumn, m_area.endRow);
         m_blockPaste.plan(view.workbook(), view.sheet, m_area.endRow, m_area.endColumn, chosenFormat());
         view.select(m_blockPaste.blocks().front());

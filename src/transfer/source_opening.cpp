@@ -10,7 +10,6 @@
 #include "platform/trap.h"
 
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
-#include <com/sun/star/sheet/XCalculatable.hpp>
 
 #include <rtl/ref.hxx>
 
@@ -44,13 +43,9 @@ void SourceWorkbook::load(const QString &path, const std::function<QString()> &o
         : sourceLoadProperties(interaction.get());
     m_steps.inOffice(124, [&] {
         try {
+            // Nothing is worked out again: every formula keeps the result the
+            // file stored for it, which is what its author last saw.
             m_source = m_connection.desktop()->loadComponentFromURL(toOUString(fileUrl(path)), "_blank", 0, properties);
-            // Formulas whose results a workbook brought along (from .xlsx)
-            // show otherwise once worked out again (a truth value as TRUE, not
-            // 1), which reading their texts in bulk does: worked out now, the
-            // copy and the proof see the same.
-            if (const css::uno::Reference<css::sheet::XCalculatable> formulas(m_source, css::uno::UNO_QUERY); formulas.is())
-                formulas->calculateAll();
             dropLinkedPictures(m_source);
         } catch (const css::lang::IllegalArgumentException &) {
             // An encrypted .xlsx asks for its password while its type is

@@ -1,6 +1,7 @@
 #include "transfer/source_workbook.h"
 
 #include "transfer/office_steps.h"
+#include "transfer/stored_results.h"
 #include "office/document_calls.h"
 #include "office/office_connection.h"
 #include "office/office_ref.h"
@@ -11,6 +12,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XLoadable.hpp>
+#include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets2.hpp>
 
@@ -41,17 +43,21 @@ css::uno::Reference<css::sheet::XSpreadsheet> SourceWorkbook::sheet(int index) c
     return queried<css::sheet::XSpreadsheet>(sheetsOf(m_source)->getByIndex(index), "the sheet is missing.");
 }
 
-const CopyView &SourceWorkbook::show(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const QString &name)
+const CopyView &SourceWorkbook::show(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const QString &name,
+                                     qint32 endRow, qint32 endColumn, bool picture)
 {
     m_copy.controller = m_controller;
     m_copy.frame = m_frame;
     m_copy.sheet = sheet;
-    if (!queried<css::beans::XPropertySet>(sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>())
-        openScratchWithSheet(name);
+    const auto truthValues = truthValuesShownAsNumbers(m_source, sheet, endRow, endColumn);
+    if (!queried<css::beans::XPropertySet>(sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>()
+        || !truthValues.empty() || (picture && holdsFormulas(sheet, endRow, endColumn)))
+        openScratchWithSheet(name, endRow, endColumn, truthValues);
     return m_copy;
 }
 
-void SourceWorkbook::openScratchWithSheet(const QString &name)
+void SourceWorkbook::openScratchWithSheet(const QString &name, qint32 endRow, qint32 endColumn,
+                                          const std::vector<css::table::CellAddress> &truthValues)
 {
     // The sheet is copied in before the workbook has a view: the office's view
     // does not follow a sheet coming in reliably (it crashes now and then).
@@ -64,8 +70,12 @@ void SourceWorkbook::openScratchWithSheet(const QString &name)
         "no scratch workbook could be created.");
     const auto at = sheets->importSheet(queried<css::sheet::XSpreadsheetDocument>(m_source, "the file is not open."),
                                         toOUString(name), 0);
+    // Worked out here, the copy's formulas would lose what the file stored
+    // (and fetch what the file links to): it keeps the source's results.
+    queried<css::sheet::XCalculatable>(scratch, "no scratch workbook could be created.")->enableAutomaticCalculation(false);
     const auto byIndex = queried<css::container::XIndexAccess>(sheets, "no scratch workbook could be created.");
     const auto copy = queried<css::sheet::XSpreadsheet>(byIndex->getByIndex(at), "no scratch workbook could be created.");
+    keepResultsOnly(m_copy.sheet, scratch, copy, endRow, endColumn, truthValues);
     // Only the copy stays, so it is the sheet the view shows.
     const auto copyName = queried<css::container::XNamed>(copy, "there is no sheet.")->getName();
     for (const auto &other : sheets->getElementNames())

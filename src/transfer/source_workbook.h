@@ -7,10 +7,12 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/table/CellAddress.hpp>
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace tablornis {
 
@@ -46,10 +48,15 @@ public:
     int sheetCount() const;
     css::uno::Reference<css::sheet::XSpreadsheet> sheet(int index) const;
 
-    // Shows the sheet for its copy. A hidden sheet cannot be selected, and the
-    // read-only source cannot show it: its copy in a scratch workbook, shown
-    // there, is selected instead.
-    const CopyView &show(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const QString &name);
+    // Shows the sheet, whose used area ends as given, for its copy. A hidden
+    // sheet cannot be selected, and the read-only source cannot show it: its
+    // copy in a scratch workbook, shown there, is selected instead. So is the
+    // copy of a sheet with formulas for a `picture` (the office works out a
+    // picture's formulas anew), or of a sheet with truth values that the
+    // office shows as numbers. The copy holds the source's results, not its
+    // formulas, and shows truth values as TRUE and FALSE.
+    const CopyView &show(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const QString &name, qint32 endRow,
+                         qint32 endColumn, bool picture);
     const CopyView &copyView() const { return m_copy; }
     // Closes the scratch workbook of a hidden sheet, if one is open.
     void closeScratch();
@@ -59,14 +66,15 @@ public:
     void release() { m_source.clear(); }
 
 private:
-    void openScratchWithSheet(const QString &name);
+    void openScratchWithSheet(const QString &name, qint32 endRow, qint32 endColumn,
+                              const std::vector<css::table::CellAddress> &truthValues);
 
     OfficeConnection &m_connection;
     OfficeSteps &m_steps;
     css::uno::Reference<css::lang::XComponent> m_source;
     css::uno::Reference<css::frame::XController> m_controller;
     css::uno::Reference<css::frame::XFrame> m_frame;
-    css::uno::Reference<css::lang::XComponent> m_scratch; // holds a hidden sheet's copy while it is carried over
+    css::uno::Reference<css::lang::XComponent> m_scratch; // holds the sheet's copy while it is carried over
     CopyView m_copy;
 };
 

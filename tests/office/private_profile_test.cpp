@@ -22,22 +22,25 @@ using namespace tablornis::testing;
 
 namespace {
 
-// The user's own office settings: automatic spelling and word completion on.
+// The user's own office settings: automatic spelling and word completion on,
+// and workbooks worked out again as they open.
 const QByteArray usersSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <item oor:path="/org.openoffice.Office.Linguistic/SpellChecking"><prop oor:name="IsSpellAuto" oor:op="fuse"><value>true</value></prop></item>
 <item oor:path="/org.openoffice.Office.Writer/AutoFunction/Completion"><prop oor:name="Enable" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="ODFRecalcMode" oor:op="fuse"><value>0</value></prop></item>
 </oor:items>
 )";
 
-bool setting(const css::uno::Reference<css::uno::XComponentContext> &office, const char *path, const char *name)
+css::uno::Any setting(const css::uno::Reference<css::uno::XComponentContext> &office, const char *path, const char *name)
 {
     const css::beans::NamedValue node{"nodepath", css::uno::Any(rtl::OUString::createFromAscii(path))};
     const css::uno::Any argument(node);
     const auto access = css::configuration::theDefaultProvider::get(office)->createInstanceWithArguments(
         "com.sun.star.configuration.ConfigurationAccess", css::uno::Sequence<css::uno::Any>(&argument, 1));
     const css::uno::Reference<css::container::XNameAccess> values(access, css::uno::UNO_QUERY_THROW);
-    return values->getByName(rtl::OUString::createFromAscii(name)).get<bool>();
+    return values->getByName(rtl::OUString::createFromAscii(name));
 }
 
 // Every file under the folder with its content.
@@ -52,7 +55,7 @@ std::map<QString, QByteArray> filesUnder(const QString &folder)
     return files;
 }
 
-TEST(PrivateProfile, TheOfficeWorksWithoutSpellingAndCompletionAndTheUsersOwnSettingsStayAsTheyAre)
+TEST(PrivateProfile, TheOfficeWorksWithoutSpellingCompletionAndRecalculationOnOpeningAndTheUsersOwnSettingsStayAsTheyAre)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -71,9 +74,12 @@ TEST(PrivateProfile, TheOfficeWorksWithoutSpellingAndCompletionAndTheUsersOwnSet
     {
         OfficeProcess office(OfficeSetup::forThisCopy());
         const auto context = office.connect();
-        EXPECT_FALSE(setting(context, "/org.openoffice.Office.Linguistic/SpellChecking", "IsSpellAuto"));
-        EXPECT_FALSE(setting(context, "/org.openoffice.Office.Writer/AutoFunction/Completion", "Enable"));
-        EXPECT_FALSE(setting(context, "/org.openoffice.Office.Writer/AutoFunction/Completion", "CollectWords"));
+        EXPECT_FALSE(setting(context, "/org.openoffice.Office.Linguistic/SpellChecking", "IsSpellAuto").get<bool>());
+        EXPECT_FALSE(setting(context, "/org.openoffice.Office.Writer/AutoFunction/Completion", "Enable").get<bool>());
+        EXPECT_FALSE(setting(context, "/org.openoffice.Office.Writer/AutoFunction/Completion", "CollectWords").get<bool>());
+        // 1: never worked out again as they open.
+        EXPECT_EQ(setting(context, "/org.openoffice.Office.Calc/Formula/Load", "OOXMLRecalcMode").get<sal_Int32>(), 1);
+        EXPECT_EQ(setting(context, "/org.openoffice.Office.Calc/Formula/Load", "ODFRecalcMode").get<sal_Int32>(), 1);
 
         // A sheet of several blocks converts whole with these settings.
         std::vector<std::vector<QString>> grid(200, std::vector<QString>(5));

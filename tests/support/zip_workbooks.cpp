@@ -1,6 +1,7 @@
 #include "zip_workbooks.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <array>
 
@@ -86,15 +87,83 @@ bool writeStoredZip(const QString &path, const std::vector<std::pair<QByteArray,
     return file.open(QIODevice::WriteOnly) && file.write(archive) == archive.size();
 }
 
+namespace {
+
+const QByteArray xmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const QByteArray mainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const QByteArray packageRelations = "http://schemas.openxmlformats.org/package/2006/relationships";
+const QByteArray officeRelations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const QByteArray spreadsheetType = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+
+QByteArray relationship(const QByteArray &id, const QByteArray &type, const QByteArray &target, bool external = false)
+{
+    return "<Relationship Id=\"" + id + "\" Type=\"" + officeRelations + "/" + type + "\" Target=\"" + target + "\""
+        + (external ? " TargetMode=\"External\"" : "") + "/>";
+}
+
+QByteArray relationships(const QByteArray &list)
+{
+    return xmlHead + "<Relationships xmlns=\"" + packageRelations + "\">" + list + "</Relationships>";
+}
+
+QByteArray escaped(const QByteArray &text)
+{
+    return QString::fromUtf8(text).toHtmlEscaped().toUtf8();
+}
+
+// An .xlsx of one sheet `name` whose sheet data is `rows`; with `sharedStrings`
+// and with `linkedBook`, a workbook linked to that file as its external book [1],
+// whose sheet "Sheet1" held `linkedA1` in A1 when the link was last updated.
+bool writeXlsx(const QString &path, const QByteArray &name, const QByteArray &rows, const QByteArray &sharedStrings,
+               const QByteArray &linkedBook = {}, const QByteArray &linkedA1 = {})
+{
+    const bool linked = !linkedBook.isEmpty();
+    QByteArray types = xmlHead + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + spreadsheetType + "sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + spreadsheetType + "worksheet+xml\"/>";
+    QByteArray workbookRelations = relationship("rId1", "worksheet", "worksheets/sheet1.xml");
+    if (!sharedStrings.isEmpty()) {
+        types += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + spreadsheetType + "sharedStrings+xml\"/>";
+        workbookRelations += relationship("rId2", "sharedStrings", "sharedStrings.xml");
+    }
+    if (linked) {
+        types += "<Override PartName=\"/xl/externalLinks/externalLink1.xml\" ContentType=\"" + spreadsheetType
+            + "externalLink+xml\"/>";
+        workbookRelations += relationship("rId3", "externalLink", "externalLinks/externalLink1.xml");
+    }
+    std::vector<std::pair<QByteArray, QByteArray>> parts{
+        {"[Content_Types].xml", types + "</Types>"},
+        {"_rels/.rels", relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))},
+        {"xl/workbook.xml", xmlHead + "<workbook xmlns=\"" + mainNamespace + "\" xmlns:r=\"" + officeRelations
+                                + "\"><sheets><sheet name=\"" + name + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                + (linked ? "<externalReferences><externalReference r:id=\"rId3\"/></externalReferences>" : "")
+                                + "</workbook>"},
+        {"xl/_rels/workbook.xml.rels", relationships(workbookRelations)},
+        {"xl/worksheets/sheet1.xml",
+         xmlHead + "<worksheet xmlns=\"" + mainNamespace + "\"><sheetData>" + rows + "</sheetData></worksheet>"}};
+    if (!sharedStrings.isEmpty())
+        parts.emplace_back("xl/sharedStrings.xml", sharedStrings);
+    if (linked) {
+        parts.emplace_back("xl/externalLinks/externalLink1.xml",
+                           xmlHead + "<externalLink xmlns=\"" + mainNamespace + "\" xmlns:r=\"" + officeRelations
+                               + "\"><externalBook r:id=\"rId1\"><sheetNames><sheetName val=\"Sheet1\"/></sheetNames>"
+                                 "<sheetDataSet><sheetData sheetId=\"0\"><row r=\"1\"><cell r=\"A1\" t=\"str\"><v>"
+                               + linkedA1 + "</v></cell></row></sheetData></sheetDataSet></externalBook></externalLink>");
+        parts.emplace_back("xl/externalLinks/_rels/externalLink1.xml.rels",
+                           relationships(relationship("rId1", "externalLinkPath", linkedBook, true)));
+    }
+    return writeStoredZip(path, parts);
+}
+
+} // namespace
+
 bool writeUnpairedSurrogatesWorkbook(const QString &path)
 {
-    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-    const QByteArray relations = "http://schemas.openxmlformats.org/package/2006/relationships";
-    const QByteArray officeRelations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     const QByteArray strings[] = {"a_xD801_b&#13;c", "_xDC05_x", "&#13;", "t_xD801__xD801_",
                                   "q&#13;w_xDC05_",  "_xD83D_",  "plain", "end_xDFFF_&#13;"};
-    QByteArray shared = head + "<sst xmlns=\"" + main + "\" count=\"8\" uniqueCount=\"8\">";
+    QByteArray shared = xmlHead + "<sst xmlns=\"" + mainNamespace + "\" count=\"8\" uniqueCount=\"8\">";
     for (const QByteArray &text : strings)
         shared += "<si><t xml:space=\"preserve\">" + text + "</t></si>";
     shared += "</sst>";
@@ -106,26 +175,46 @@ bool writeUnpairedSurrogatesWorkbook(const QString &path)
                 + QByteArray::number((row - 1) * 2 + (column - 'A')) + "</v></c>";
         rows += "</row>";
     }
-    const QByteArray type = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
-    return writeStoredZip(
-        path,
-        {{"[Content_Types].xml",
-          head + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-              "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + type + "sheet.main+xml\"/>"
-              "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + type + "worksheet+xml\"/>"
-              "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + type + "sharedStrings+xml\"/></Types>"},
-         {"_rels/.rels", head + "<Relationships xmlns=\"" + relations + "\"><Relationship Id=\"rId1\" Type=\""
-                             + officeRelations + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-         {"xl/workbook.xml", head + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + officeRelations
-                                 + "\"><sheets><sheet name=\"Bad\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          head + "<Relationships xmlns=\"" + relations + "\"><Relationship Id=\"rId1\" Type=\"" + officeRelations
-              + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + officeRelations
-              + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-         {"xl/worksheets/sheet1.xml", head + "<worksheet xmlns=\"" + main + "\"><sheetData>" + rows + "</sheetData></worksheet>"},
-         {"xl/sharedStrings.xml", shared}});
+    return writeXlsx(path, "Bad", rows, shared);
+}
+
+bool writeStoredResultsXlsx(const QString &path, const std::vector<StoredResult> &cells, const QString &linkedBook,
+                            const QByteArray &linkedA1)
+{
+    QByteArray rows;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const QByteArray row = QByteArray::number(qulonglong(i + 1));
+        const StoredResult &cell = cells[i];
+        rows += "<row r=\"" + row + "\"><c r=\"A" + row + "\"" + (cell.type.isEmpty() ? "" : " t=\"" + cell.type + "\"")
+            + ">" + (cell.formula.isEmpty() ? QByteArray() : "<f>" + escaped(cell.formula) + "</f>") + "<v>"
+            + escaped(cell.stored) + "</v></c></row>";
+    }
+    return writeXlsx(path, "Stored", rows, {}, QUrl::fromLocalFile(linkedBook).toEncoded(), linkedA1);
+}
+
+bool writeStoredResultsOds(const QString &path, const std::vector<StoredResult> &cells)
+{
+    QByteArray rows;
+    for (const StoredResult &cell : cells) {
+        const QByteArray value = cell.type == "string" ? " office:string-value=\"" + escaped(cell.stored) + "\""
+                                                       : " office:value=\"" + cell.stored + "\"";
+        rows += "<table:table-row><table:table-cell table:formula=\"" + escaped(cell.formula)
+            + "\" office:value-type=\"" + cell.type + "\"" + value + "><text:p>" + escaped(cell.stored)
+            + "</text:p></table:table-cell></table:table-row>";
+    }
+    const QByteArray office = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+    const QByteArray content = xmlHead + "<office:document-content xmlns:office=\"" + office
+        + "\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+          " xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" office:version=\"1.2\">"
+          "<office:body><office:spreadsheet><table:table table:name=\"Stored\">"
+        + rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QByteArray mime = "application/vnd.oasis.opendocument.spreadsheet";
+    const QByteArray manifest = xmlHead
+        + "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+          "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"" + mime + "\"/>"
+          "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>";
+    return writeStoredZip(path, {{"mimetype", mime}, {"META-INF/manifest.xml", manifest}, {"content.xml", content}});
 }
 
 } // namespace tablornis::testing

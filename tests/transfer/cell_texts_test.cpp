@@ -120,6 +120,42 @@ TEST_F(CellTextsTest, MergedAreasReachingPastTheUsedAreaKeepEachTextInItsCell)
     }
 }
 
+TEST_F(CellTextsTest, MergedAreasPastTheUsedAreaAcrossSeveralRowsKeepEachTextInItsCell)
+{
+    // The used area ends at G4: B3:C5 and E4:E6 reach below it, G3:J3 beside it.
+    SheetData sheet{QStringLiteral("M"),
+                    {{QStringLiteral("A1"), QStringLiteral("top")},
+                     {QStringLiteral("B3"), QStringLiteral("foo")},
+                     {QStringLiteral("G3"), QStringLiteral("horiz")},
+                     {QStringLiteral("E4"), QStringLiteral("vert")}}};
+    sheet.merged = {QStringLiteral("B3:C5"), QStringLiteral("G3:J3"), QStringLiteral("E4:E6")};
+    for (const QString &name : {QStringLiteral("reach.ods"), QStringLiteral("reach.xlsx")}) {
+        const QString book = workbook(name, {sheet});
+        for (const PasteMode &mode : {pasteModes[0], pasteModes[1]}) {
+            reporter.reports.clear();
+            EXPECT_TRUE(convertIn(mode, book).empty()) << mode.name << ": " << qPrintable(firstReport());
+            // The texts of the table's cells, by their names (a table with
+            // merged cells has rows of different lengths).
+            const auto writer = openDocument(sharedOfficeContext(), outDir() + QLatin1Char('/') + QString::fromUtf8(mode.name)
+                                                                        + QStringLiteral("/reach_M.odt"));
+            const css::uno::Reference<css::container::XIndexAccess> tables(
+                css::uno::Reference<css::text::XTextTablesSupplier>(writer, css::uno::UNO_QUERY_THROW)->getTextTables(),
+                css::uno::UNO_QUERY_THROW);
+            ASSERT_EQ(tables->getCount(), 1) << mode.name;
+            const css::uno::Reference<css::text::XTextTable> table(tables->getByIndex(0), css::uno::UNO_QUERY_THROW);
+            std::vector<QString> cells;
+            for (const auto &cellName : table->getCellNames()) {
+                const QString text = toQString(
+                    css::uno::Reference<css::text::XText>(table->getCellByName(cellName), css::uno::UNO_QUERY_THROW)->getString());
+                if (!text.isEmpty())
+                    cells.push_back(text);
+            }
+            EXPECT_EQ(cells, (std::vector<QString>{"top", "foo", "horiz", "vert"})) << qPrintable(name) << " " << mode.name;
+            closeDocument(writer, "");
+        }
+    }
+}
+
 TEST_F(CellTextsTest, TextsJoinedIntoOneCellOrMovedToAnotherAreReportedByTheirRow)
 {
     const QString book = workbook(QStringLiteral("joined.ods"), {{QStringLiteral("J"), {}, false, {}, grid(12, 3)}});
