@@ -161,8 +161,10 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
                 if (tables)
                     copyAsShown(m_connection.context(), format, m_workbook, m_sheet, m_blocks[i], m_defaultSize);
                 pasteAtEnd(format, i == 0);
-                if (format == htmlFormat)
+                if (format == htmlFormat) {
+                    drawUncarriedLines(m_sheet, target.document, m_blocks[i]);
                     matchLastTable(m_sheet, target.document, m_blocks[i]);
+                }
                 if (tables)
                     forgetCopy(m_connection.context());
                 if (held && tables && !heldUntilStored)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "proof/cell_looks.h"
+#include "proof/table_looks.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
@@ -15,15 +16,15 @@ namespace tablornis {
 // from a sheet ("Keep Cell Format"), block by block. The sheet is read in
 // bulk: each block's groups of equal format. The document's cells are read
 // a few calls each, so each look of a block is looked for at its first and
-// its last cell, together with every table's column widths. A
-// shortfall is thrown as a Failure that names the cells and what differs;
-// the document stays as it is.
+// its last cell that holds text and at its first and last empty one,
+// together with every table's column widths. A shortfall is thrown as a
+// Failure that names the cells and what differs; the document stays as it
+// is. A cell of several fonts is compared part by part, each in the font of
+// its script.
 //
 // Not compared, since a text document cannot show them: whether a text is
 // wrapped (a table cell always wraps), the font and the alignment of a cell
-// without text, a border's width beyond its presence
-// and colour (HTML gives it in whole pixels), and the heights of rows (a
-// table row grows with its text).
+// without text, and the heights of rows (a table row grows with its text).
 class LookProof {
 public:
     // `tableOf` gives each of `blocks` its table, in the order the document holds them.
@@ -33,6 +34,7 @@ public:
     void prove() const;
 
 private:
+    void compare() const;
     // How the table's column widths differ from the sheet's `columns`, or empty.
     QString widthDifference(const css::uno::Reference<css::text::XTextTable> &table, const std::vector<qint32> &columns) const;
     // The cells looked at, as (shown row, shown column): each look's first and
@@ -45,9 +47,10 @@ private:
     std::vector<std::size_t> m_tableOf;
 };
 
-// What of `shown` the look `arrived` differs in, in plain words
-// ("font size 7 pt, not 8 pt"), or empty when it shows it. A cell without
-// text shows only its ground, its borders and its vertical alignment.
-QStringList lookDifferences(const CellLook &shown, const CellLook &arrived, bool empty);
+// What of `shown` the document's cell `arrived` differs in, in plain words
+// ("font size 7 pt, not 8 pt"), or empty when it shows it: each part of its
+// text in the fonts of the scripts it holds. A cell without text shows only
+// its ground, its borders and its vertical alignment.
+QStringList lookDifferences(const CellLook &shown, const DocumentCell &arrived);
 
 } // namespace tablornis
