@@ -23,7 +23,7 @@ namespace {
 // The properties read for each group after its characters', in the order `lookOf` takes them.
 // The borders as BorderLine2, which holds their style.
 const auto cellProperties = {"CellBackColor", "IsCellBackgroundTransparent", "TopBorder2", "BottomBorder2", "LeftBorder2",
-                             "RightBorder2", "HoriJustify", "VertJustify", "IsTextWrapped"};
+                             "RightBorder2", "HoriJustify", "VertJustify", "IsTextWrapped", "ConditionalFormat"};
 
 CellLook lookOf(const css::uno::Sequence<Any> &values)
 {
@@ -36,6 +36,8 @@ CellLook lookOf(const css::uno::Sequence<Any> &values)
     look.horizontal = integerOf(values[at + 6]);
     look.vertical = integerOf(values[at + 7]);
     look.wrapped = values[at + 8].get<bool>();
+    const Reference<css::container::XIndexAccess> conditions(values[at + 9], css::uno::UNO_QUERY);
+    look.conditional = conditions.is() && conditions->getCount() > 0;
     return look;
 }
 

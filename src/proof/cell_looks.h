@@ -40,6 +40,7 @@ struct CellLook {
     qint32 horizontal = 0; // CellHoriJustify: 0 standard (numbers right, texts left), 1 left, 2 centre, 3 right, ...
     qint32 vertical = 0;   // CellVertJustify2: 0 standard (bottom), 1 top, 2 middle, 3 bottom, 4 justified
     bool wrapped = false;
+    bool conditional = false; // a conditional format may change what the sheet shows
 };
 
 // The looks of a block of a sheet, read in bulk: the office groups the

@@ -1,6 +1,7 @@
 #include "proof/look_proof.h"
 
 #include "proof/column_widths.h"
+#include "proof/conditional_looks.h"
 #include "proof/table_looks.h"
 #include "office/office_ref.h"
 #include "office/uno_runtime.h"
@@ -224,9 +225,10 @@ QStringList lookDifferences(const CellLook &shown, const DocumentCell &arrived)
     return what;
 }
 
-LookProof::LookProof(Reference<css::sheet::XSpreadsheet> sheet, Reference<css::lang::XComponent> writer,
-                     const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf)
-    : m_sheet(std::move(sheet))
+LookProof::LookProof(Reference<css::uno::XInterface> workbook, Reference<css::sheet::XSpreadsheet> sheet,
+                     Reference<css::lang::XComponent> writer, const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf)
+    : m_workbook(std::move(workbook))
+    , m_sheet(std::move(sheet))
     , m_writer(std::move(writer))
     , m_blocks(blocks)
     , m_tableOf(std::move(tableOf))
@@ -266,7 +268,8 @@ void LookProof::compare() const
         for (std::size_t row = 0; row < shown.rows.size(); ++row)
             if (shown.ownsCells(shown.rows[row]))
                 documentRow[row] = tableRow++;
-        const BlockLooks looks = blockLooks(m_sheet, m_blocks[block]);
+        BlockLooks looks = blockLooks(m_sheet, m_blocks[block]);
+        applyConditions(m_workbook, m_sheet, shown, looks);
         for (const auto &[row, column] : representatives(shown, looks)) {
             const DocumentCell arrived = documentCell(table, static_cast<qint32>(column), documentRow[row]);
             const auto what = lookDifferences(looks.at(shown.rows[row], shown.columns[column]), arrived);

@@ -14,7 +14,8 @@ namespace tablornis {
 
 // Whether the tables of a text document show the look of the cells copied
 // from a sheet ("Keep Cell Format"), block by block. The sheet is read in
-// bulk: each block's groups of equal format. The document's cells are read
+// bulk: each block's groups of equal format, and where a conditional format
+// may apply, what the office's copy of the block shows. The document's cells are read
 // a few calls each, so each look of a block is looked for at its first and
 // its last cell that holds text and at its first and last empty one,
 // together with every table's column widths. A shortfall is thrown as a
@@ -28,7 +29,9 @@ namespace tablornis {
 class LookProof {
 public:
     // `tableOf` gives each of `blocks` its table, in the order the document holds them.
-    LookProof(css::uno::Reference<css::sheet::XSpreadsheet> sheet, css::uno::Reference<css::lang::XComponent> writer,
+    // `workbook` holds `sheet` and has a view, which works out its conditional formats.
+    LookProof(css::uno::Reference<css::uno::XInterface> workbook, css::uno::Reference<css::sheet::XSpreadsheet> sheet,
+              css::uno::Reference<css::lang::XComponent> writer,
               const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf);
 
     void prove() const;
@@ -41,6 +44,7 @@ private:
     // last cell on rows without merged areas, holding text where one does.
     std::vector<std::pair<std::size_t, std::size_t>> representatives(const ShownBlock &shown, const BlockLooks &looks) const;
 
+    css::uno::Reference<css::uno::XInterface> m_workbook;
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet;
     css::uno::Reference<css::lang::XComponent> m_writer;
     const std::vector<SheetBlock> &m_blocks;

@@ -66,7 +66,7 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         else
             proof.proveTables(m_blockPaste.limits().joinedCells);
         if (format == htmlFormat)
-            LookProof(m_copySheet, m_writer, m_blockPaste.blocks(), m_blockPaste.tables()).prove();
+            LookProof(m_copyController->getModel(), m_copySheet, m_writer, m_blockPaste.blocks(), m_blockPaste.tables()).prove();
     });
 }
 

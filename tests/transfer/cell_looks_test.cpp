@@ -230,7 +230,7 @@ TEST_F(CellLooksTest, ALookThatDiffersFromTheSheetIsReportedByItsCell)
     const auto rowsFor = [](const SheetBlock &) { return 30; };
     const auto unmerged = [](const SheetBlock &block) { return block.lastRow; };
     const auto blocks = planBlocks(rows - 1, columns - 1, 100, rowsFor, unmerged, unmerged);
-    const LookProof proof(sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells));
+    const LookProof proof(workbookDoc, sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells));
     EXPECT_NO_THROW(proof.prove());
     // The sheet changes after the copy: C50 grows, F77 loses its size.
     Reference<css::beans::XPropertySet>(sheet->getCellByPosition(2, 49), UNO_QUERY_THROW)->setPropertyValue("CharHeight", Any(20.0f));
