@@ -2,6 +2,7 @@
 
 #include "paste/html_cells.h"
 #include "proof/column_widths.h"
+#include "proof/copied_cells.h"
 #include "office/office_ref.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -25,7 +26,6 @@ using css::uno::Reference;
 
 namespace {
 
-const QByteArray rowStart = QByteArrayLiteral("<tr");
 const QByteArray fontStart = QByteArrayLiteral("<font");
 
 // Where the attribute `name` (with its leading space and '=') starts in a
@@ -154,38 +154,11 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
     QByteArray result;
     result.reserve(html.size() + html.size() / 2);
     qsizetype at = 0;
-    std::size_t row = 0;       // the shown row of the next <tr>
-    std::size_t column = 0;    // the shown column to look at for the next cell
-    bool inRow = false;
-    qsizetype nextRow = html.indexOf(rowStart);
-    for (;;) {
-        if (nextRow >= 0 && nextRow < at)
-            nextRow = html.indexOf(rowStart, at);
-        const qsizetype nextCell = html.indexOf(htmlCellStart, at);
-        if (nextCell < 0)
-            break;
-        if (nextRow >= 0 && nextRow < nextCell) {
-            row += inRow ? 1 : 0;
-            inRow = true;
-            column = 0;
-            result += html.mid(at, nextRow + rowStart.size() - at);
-            at = nextRow + rowStart.size();
-            continue;
-        }
-        const qsizetype open = tagEnd(html, nextCell);
-        const qsizetype close = open < 0 ? -1 : html.indexOf(htmlCellEnd, open);
-        if (close < 0 || row >= shown.rows.size())
-            break;
-        const qint32 sheetRow = shown.rows[row];
-        while (column < shown.columns.size() && shown.covered(sheetRow, shown.columns[column]))
-            ++column;
-        if (column >= shown.columns.size())
-            break;
-        const CellLook &look = looks.at(sheetRow, shown.columns[column++]);
-        result += html.mid(at, nextCell - at);
-        result += lookedTag(html.mid(nextCell, open + 1 - nextCell), look, defaultSize);
-        result += withoutSteps(html.mid(open + 1, close - open - 1));
-        at = close;
+    for (const CopiedCell &cell : copiedCells(html, shown)) {
+        result += html.mid(at, cell.start - at);
+        result += lookedTag(html.mid(cell.start, cell.open + 1 - cell.start), looks.at(cell.row, cell.column), defaultSize);
+        result += withoutSteps(html.mid(cell.open + 1, cell.close - cell.open - 1));
+        at = cell.close;
     }
     result += html.mid(at);
     return result;

@@ -1,5 +1,6 @@
 #include "proof/conditional_looks.h"
 
+#include "proof/copied_cells.h"
 #include "office/office_ref.h"
 
 #include <com/sun/star/datatransfer/XTransferable.hpp>
@@ -15,22 +16,6 @@ namespace tablornis {
 using css::uno::Reference;
 
 namespace {
-
-// The end of the tag that starts at `from`, outside quoted values; -1 when it does not end.
-qsizetype endOfTag(const QByteArray &html, qsizetype from)
-{
-    char quote = 0;
-    for (qsizetype i = from; i < html.size(); ++i) {
-        if (quote) {
-            quote = html[i] == quote ? 0 : quote;
-        } else if (html[i] == '"' || html[i] == '\'') {
-            quote = html[i];
-        } else if (html[i] == '>') {
-            return i;
-        }
-    }
-    return -1;
-}
 
 // The colour of an attribute such as ` bgcolor="#FFFFCC"` in `html`, -1 without one.
 qint32 colourIn(const QByteArray &html, const QByteArray &name)
@@ -74,37 +59,13 @@ void takeCopiedLooks(const QByteArray &html, const ShownBlock &shown, BlockLooks
     // Each conditional look once for each way the copy shows it.
     std::map<std::pair<qint32, decltype(key(CellLook()))>, qint32> made;
     const qint64 width = looks.block.lastColumn - looks.block.firstColumn + 1;
-    std::size_t row = 0, column = 0;
-    bool inRow = false;
-    for (qsizetype at = 0; at < html.size();) {
-        const qsizetype nextRow = html.indexOf("<tr", at);
-        const qsizetype nextCell = html.indexOf("<td", at);
-        if (nextCell < 0)
-            break;
-        if (nextRow >= 0 && nextRow < nextCell) {
-            row += inRow ? 1 : 0;
-            inRow = true;
-            column = 0;
-            at = nextRow + 3;
-            continue;
-        }
-        const qsizetype open = endOfTag(html, nextCell);
-        const qsizetype close = open < 0 ? -1 : html.indexOf("</td>", open);
-        if (close < 0 || row >= shown.rows.size())
-            break;
-        at = close + 5;
-        const qint32 sheetRow = shown.rows[row];
-        while (column < shown.columns.size() && shown.covered(sheetRow, shown.columns[column]))
-            ++column;
-        if (column >= shown.columns.size())
-            break;
-        const qint32 sheetColumn = shown.columns[column++];
-        const qint64 cell = (sheetRow - looks.block.firstRow) * width + sheetColumn - looks.block.firstColumn;
+    for (const CopiedCell &copiedCell : copiedCells(html, shown)) {
+        const qint64 cell = (copiedCell.row - looks.block.firstRow) * width + copiedCell.column - looks.block.firstColumn;
         const qint32 own = looks.lookOf[std::size_t(cell)];
         if (!looks.looks[std::size_t(own)].conditional)
             continue;
-        const CellLook copied = copiedLook(looks.looks[std::size_t(own)], html.mid(nextCell, open + 1 - nextCell),
-                                           html.mid(open + 1, close - open - 1));
+        const CellLook copied = copiedLook(looks.looks[std::size_t(own)], html.mid(copiedCell.start, copiedCell.open + 1 - copiedCell.start),
+                                           html.mid(copiedCell.open + 1, copiedCell.close - copiedCell.open - 1));
         const auto [where, added] = made.try_emplace({own, key(copied)}, qint32(looks.looks.size()));
         if (added)
             looks.looks.push_back(copied);

@@ -74,13 +74,6 @@ css::table::BorderLine2 lineOf(const Reference<css::beans::XPropertySet> &cell, 
     return cell->getPropertyValue(rtl::OUString::createFromAscii(name)).get<css::table::BorderLine2>();
 }
 
-Reference<css::text::XTextTable> firstTable(const Reference<css::lang::XComponent> &document)
-{
-    const Reference<css::container::XIndexAccess> tables(
-        Reference<css::text::XTextTablesSupplier>(document, UNO_QUERY_THROW)->getTextTables(), UNO_QUERY_THROW);
-    return Reference<css::text::XTextTable>(tables->getByIndex(0), UNO_QUERY_THROW);
-}
-
 class CellBordersTest : public TransferFixture {
 protected:
     void SetUp() override
@@ -107,7 +100,7 @@ protected:
 
 TEST_F(CellBordersTest, EveryBorderOfFilledAndEmptyCellsArrivesInItsStyleWidthAndColour)
 {
-    const Reference<css::table::XCellRange> cells(firstTable(document), UNO_QUERY_THROW);
+    const Reference<css::table::XCellRange> cells(firstTableOf(document), UNO_QUERY_THROW);
     int lines = 0;
     for (int row = 0; row < 18; ++row)
         for (int column = 0; column < 14; ++column) {
@@ -137,7 +130,7 @@ TEST_F(CellBordersTest, TheLookProofReportsABorderChangedAfterTheCopy)
     const LookProof proof(workbookDoc, sheet, document, blocks, {0});
     EXPECT_NO_THROW(proof.prove());
     // The empty cell beside the fine dashed red one is drawn dashed in the document, the thick blue one in green on the sheet.
-    Reference<css::beans::XPropertySet>(Reference<css::table::XCellRange>(firstTable(document), UNO_QUERY_THROW)->getCellByPosition(2, 7),
+    Reference<css::beans::XPropertySet>(Reference<css::table::XCellRange>(firstTableOf(document), UNO_QUERY_THROW)->getCellByPosition(2, 7),
                                         UNO_QUERY_THROW)
         ->setPropertyValue("TopBorder", Any(line(styles[2], colours[0])));
     Reference<css::beans::XPropertySet>(sheet->getCellByPosition(4, 13), UNO_QUERY_THROW)

@@ -64,9 +64,7 @@ TEST_F(ConditionalLooksTest, TheDocumentShowsTheConditionsLookAndTheProofTakesIt
     file.close();
     ASSERT_TRUE(convertIn(pasteModes[0], file.fileName()).empty()) << qPrintable(firstReport());
     const auto document = openDocument(sharedOfficeContext(), outDir() + QStringLiteral("/keep/conditions_S.odt"));
-    const Reference<css::container::XIndexAccess> tables(
-        Reference<css::text::XTextTablesSupplier>(document, UNO_QUERY_THROW)->getTextTables(), UNO_QUERY_THROW);
-    const Reference<css::table::XCellRange> table(tables->getByIndex(0), UNO_QUERY_THROW);
+    const Reference<css::table::XCellRange> table(firstTableOf(document), UNO_QUERY_THROW);
     const auto ground = [&](int column, int row) {
         const Reference<css::beans::XPropertySet> cell(table->getCellByPosition(column, row), UNO_QUERY_THROW);
         return cell->getPropertyValue("BackTransparent").get<bool>() ? -1 : cell->getPropertyValue("BackColor").get<sal_Int32>();

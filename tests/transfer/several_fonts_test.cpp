@@ -34,9 +34,7 @@ TEST_F(SeveralFontsTest, TheLookProofComparesEachPartOfATextOfSeveralFontsInItsS
     const auto workbookDoc = openDocument(sharedOfficeContext(), book);
     const auto document = openDocument(sharedOfficeContext(), outDir() + QStringLiteral("/keep/fonts_S.odt"));
     const Reference<css::sheet::XSpreadsheet> sheet(sheetsOf(workbookDoc)->getByIndex(0), UNO_QUERY_THROW);
-    const Reference<css::container::XIndexAccess> tables(
-        Reference<css::text::XTextTablesSupplier>(document, UNO_QUERY_THROW)->getTextTables(), UNO_QUERY_THROW);
-    const Reference<css::table::XCellRange> table(tables->getByIndex(0), UNO_QUERY_THROW);
+    const Reference<css::table::XCellRange> table(firstTableOf(document), UNO_QUERY_THROW);
     // Whatever the paste made of them, the cells of the document are given the sheet's fonts of each script.
     const auto cursorIn = [&](int column, int length) {
         const auto cursor = Reference<css::text::XText>(table->getCellByPosition(column, 0), UNO_QUERY_THROW)->createTextCursor();
