@@ -3,19 +3,19 @@
 #include "paste/html_cells.h"
 #include "proof/column_widths.h"
 #include "proof/copied_cells.h"
+#include "office/document_calls.h"
 #include "office/office_ref.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -174,7 +174,8 @@ double takeDefaultFont(const Reference<css::uno::XInterface> &workbook,
         queried<css::lang::XMultiServiceFactory>(writer, "no text document could be created.")
             ->createInstance("com.sun.star.text.Defaults"),
         "no text document could be created.");
-    for (const char *name : {"CharFontName", "CharHeight"})
+    for (const char *name : {"CharFontName", "CharHeight", "CharFontNameAsian", "CharHeightAsian", "CharFontNameComplex",
+                             "CharHeightComplex"})
         defaults->setPropertyValue(rtl::OUString::createFromAscii(name), plain->getPropertyValue(rtl::OUString::createFromAscii(name)));
     return plain->getPropertyValue("CharHeight").get<float>();
 }
@@ -195,9 +196,6 @@ void drawUncarriedLines(const Reference<css::sheet::XSpreadsheet> &sheet, const 
     const auto table = queried<css::table::XCellRange>(tables->getByIndex(tables->getCount() - 1), "the text document has no tables.");
     const ShownBlock shown = shownBlock({}, sheet, block, false);
     static const char *const sides[] = {"TopBorder", "BottomBorder", "LeftBorder", "RightBorder"};
-    const auto undo = queried<css::document::XUndoManagerSupplier>(writer, "no text document could be created.")->getUndoManager();
-    undo->lock();
-    auto unlock = qScopeGuard([&] { undo->unlock(); });
     qint32 tableRow = 0;
     for (const qint32 row : shown.rows) {
         if (!shown.ownsCells(row))
@@ -221,9 +219,24 @@ void drawUncarriedLines(const Reference<css::sheet::XSpreadsheet> &sheet, const 
                 drawn.Color = line.colour;
                 drawn.LineStyle = line.style;
                 drawn.LineWidth = line.width;
-                cell->setPropertyValue(rtl::OUString::createFromAscii(sides[side]), css::uno::Any(drawn));
+                withoutUndo(writer, [&] { cell->setPropertyValue(rtl::OUString::createFromAscii(sides[side]), css::uno::Any(drawn)); });
             }
         }
+    }
+}
+
+void plainLinks(const Reference<css::lang::XComponent> &writer)
+{
+    const auto families = queried<css::style::XStyleFamiliesSupplier>(writer, "no text document could be created.")->getStyleFamilies();
+    const auto styles = queried<css::container::XNameAccess>(families->getByName("CharacterStyles"),
+                                                             "the text document has no character styles.");
+    for (const char *name : {"Internet link", "Visited Internet Link"}) {
+        if (!styles->hasByName(rtl::OUString::createFromAscii(name)))
+            continue;
+        const auto style = queried<css::beans::XPropertyState>(styles->getByName(rtl::OUString::createFromAscii(name)),
+                                                               "the text document has no link style.");
+        for (const char *property : {"CharColor", "CharUnderline"})
+            style->setPropertyToDefault(rtl::OUString::createFromAscii(property));
     }
 }
 
@@ -235,7 +248,7 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
         "the text document has no tables.");
     if (tables->getCount() == 0)
         return;
-    const auto wanted = shares(sheetColumnWidths(sheet, shownBlock({}, sheet, block, false).columns));
+    const auto wanted = shares(tableColumns(sheet, shownBlock({}, sheet, block, false)));
     const auto properties = queried<css::beans::XPropertySet>(tables->getByIndex(tables->getCount() - 1),
                                                               "the text document has no tables.");
     css::uno::Sequence<css::text::TableColumnSeparator> separators;
@@ -253,16 +266,7 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
         reached += wanted[static_cast<std::size_t>(i)];
         separators.getArray()[i].Position = static_cast<sal_Int16>(std::lround(reached * sum));
     }
-    // Without an undo step, which would copy the whole table first.
-    const auto undo = queried<css::document::XUndoManagerSupplier>(writer, "no text document could be created.")->getUndoManager();
-    undo->lock();
-    try {
-        properties->setPropertyValue("TableColumnSeparators", css::uno::Any(separators));
-    } catch (...) {
-        undo->unlock();
-        throw;
-    }
-    undo->unlock();
+    withoutUndo(writer, [&] { properties->setPropertyValue("TableColumnSeparators", css::uno::Any(separators)); });
 }
 
 } // namespace tablornis
