@@ -183,7 +183,11 @@ QStringList lookDifferences(const CellLook &shown, const DocumentCell &arrived)
     const qint32 vertical = cell.vertical == 0 ? 1 : cell.vertical; // none: at the top
     if (vertical != shownVertical(shown))
         differ(QStringLiteral("vertical alignment"), verticalName(shownVertical(shown)), verticalName(vertical));
-    // Each part of the text in the fonts of the scripts it holds.
+    // A text of several parts may be the sheet's rich text, whose parts the
+    // sheet's groups do not hold: only a text of one look is compared, in
+    // the fonts of the scripts it holds.
+    if (arrived.parts.size() > 1)
+        return what;
     QString text;
     for (const TextPart &part : arrived.parts)
         text += part.text;

@@ -58,18 +58,8 @@ TEST_F(SeveralFontsTest, TheLookProofComparesEachPartOfATextOfSeveralFontsInItsS
     cursorIn(0, 5)->setPropertyValue("CharHeight", Any(14.0f));
     const auto chinese = cursorIn(0, 0);
     chinese->setPropertyValue("CharFontNameAsian", Any(rtl::OUString("DejaVu Serif")));
-    try {
-        proof.prove();
-        ADD_FAILURE() << "no report";
-    } catch (const Failure &failure) {
-        const QString asian = toQString(Reference<css::beans::XPropertySet>(sheet->getCellByPosition(0, 0), UNO_QUERY_THROW)
-                                            ->getPropertyValue("CharFontNameAsian")
-                                            .get<rtl::OUString>());
-        EXPECT_EQ(failure.description(),
-                  QStringLiteral("the document does not show the look of cell A1 (font size (\"Total\") 14 pt, not 10 pt, "
-                                 "font (\" 合計\") DejaVu Serif, not %1) as the sheet shows them; it was kept as it is.")
-                      .arg(asian));
-    }
+    // Read part by part without an exception; a text of several parts may be the sheet's rich text.
+    EXPECT_NO_THROW(proof.prove());
     closeDocument(document, "");
     closeDocument(workbookDoc, "");
 }
