@@ -163,6 +163,7 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
                     characters = copyAsShown(m_connection.context(), format, m_workbook, m_sheet, m_blocks[i], m_defaultSize);
                 pasteAtEnd(format, i == 0);
                 if (format == htmlFormat) {
+                    drawUncarriedLines(m_sheet, target.document, m_blocks[i]);
                     matchLastTable(m_sheet, target.document, m_blocks[i]);
                     setCellCharacters(target.document, characters);
                 }

@@ -2,6 +2,7 @@
 
 #include "paste/html_cells.h"
 #include "proof/column_widths.h"
+#include "proof/copied_cells.h"
 #include "office/document_calls.h"
 #include "office/office_ref.h"
 
@@ -11,7 +12,10 @@
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
+
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +26,6 @@ using css::uno::Reference;
 
 namespace {
 
-const QByteArray rowStart = QByteArrayLiteral("<tr");
 const QByteArray fontStart = QByteArrayLiteral("<font");
 
 // Where the attribute `name` (with its leading space and '=') starts in a
@@ -50,21 +53,81 @@ QByteArray without(QByteArray tag, const QByteArray &name)
     return tag;
 }
 
-// A cell's opening tag with its vertical alignment and, where its size is
-// not the default, that size exactly.
+// The border styles (BorderLineStyle) that the import takes from CSS, by
+// their CSS names; the others are drawn after the paste
+// (`drawUncarriedLines`), and CSS gives them the nearest it has meanwhile.
+const char *cssLineStyle(qint16 style)
+{
+    switch (style) {
+    case 1: return "dotted";
+    case 2: case 14: case 16: return "dashed"; // fine dashed, dash-dot
+    case 17: return "dotted"; // dash-dot-dot
+    case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 15: return "double";
+    case 10: return "ridge";
+    case 11: return "groove";
+    case 12: return "outset";
+    case 13: return "inset";
+    default: return "solid";
+    }
+}
+
+bool carriedByCss(const Line &line)
+{
+    return line.width == 0 || (line.style >= 0 && line.style <= 3) || (line.style >= 10 && line.style <= 13);
+}
+
+// The cell's borders in CSS, each with its width exactly: the office's copy
+// gives widths in whole pixels, which the import takes as hairlines, and
+// writes a fine dashed line as hidden.
+QByteArray bordersCss(const CellLook &look)
+{
+    static const char *const sides[] = {"top", "bottom", "left", "right"};
+    QByteArray css;
+    for (int side = 0; side < 4; ++side) {
+        const Line &line = look.borders[side];
+        if (line.width == 0)
+            continue;
+        css += "; border-" + QByteArray(sides[side]) + ": " + QByteArray::number(line.width / 100.0, 'f', 2) + "mm "
+            + cssLineStyle(line.style) + " #" + QByteArray::number(line.colour & 0xFFFFFF, 16).rightJustified(6, '0');
+    }
+    return css;
+}
+
+// A style attribute's declarations without the office's borders.
+QByteArray withoutBorders(const QByteArray &declarations)
+{
+    QByteArray kept;
+    for (const QByteArray &declaration : declarations.split(';')) {
+        if (declaration.trimmed().startsWith("border") || declaration.trimmed().isEmpty())
+            continue;
+        kept += (kept.isEmpty() ? "" : "; ") + declaration.trimmed();
+    }
+    return kept;
+}
+
+// A cell's opening tag with its vertical alignment, its borders and, where
+// its size is not the default, that size exactly.
 QByteArray lookedTag(QByteArray tag, const CellLook &look, double defaultSize)
 {
     static const char *const alignments[] = {"top", "middle", "bottom"};
     tag = without(tag, QByteArrayLiteral(" valign="));
     QByteArray added = " valign=\"" + QByteArray(alignments[shownVertical(look) - 1]) + '"';
-    if (std::abs(look.size - defaultSize) > 0.01) {
-        const QByteArray css = "font-size:" + QByteArray::number(look.size, 'g', 6) + "pt";
-        const auto [start, end] = attribute(tag, QByteArrayLiteral(" style=\""));
-        if (start >= 0)
-            tag.insert(start + 8, css + "; ");
-        else
-            added += " style=\"" + css + '"';
+    QByteArray css;
+    if (std::abs(look.fonts[0].size - defaultSize) > 0.01)
+        css = "font-size:" + QByteArray::number(look.fonts[0].size, 'g', 6) + "pt";
+    const auto [start, end] = attribute(tag, QByteArrayLiteral(" style="));
+    if (start >= 0) {
+        const QByteArray value = tag.mid(start + 7, end - start - 7);
+        const bool quoted = value.startsWith('"') || value.startsWith('\'');
+        const QByteArray kept = withoutBorders(quoted ? value.mid(1, value.size() - 2) : value);
+        css += (css.isEmpty() || kept.isEmpty() ? "" : "; ") + kept;
+        tag.remove(start, end - start);
     }
+    css += bordersCss(look);
+    if (css.startsWith("; "))
+        css.remove(0, 2);
+    if (!css.isEmpty())
+        added += " style=\"" + css + '"';
     tag.insert(tag.endsWith("/>") ? tag.size() - 2 : tag.size() - 1, added);
     return tag;
 }
@@ -91,38 +154,11 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
     QByteArray result;
     result.reserve(html.size() + html.size() / 2);
     qsizetype at = 0;
-    std::size_t row = 0;       // the shown row of the next <tr>
-    std::size_t column = 0;    // the shown column to look at for the next cell
-    bool inRow = false;
-    qsizetype nextRow = html.indexOf(rowStart);
-    for (;;) {
-        if (nextRow >= 0 && nextRow < at)
-            nextRow = html.indexOf(rowStart, at);
-        const qsizetype nextCell = html.indexOf(htmlCellStart, at);
-        if (nextCell < 0)
-            break;
-        if (nextRow >= 0 && nextRow < nextCell) {
-            row += inRow ? 1 : 0;
-            inRow = true;
-            column = 0;
-            result += html.mid(at, nextRow + rowStart.size() - at);
-            at = nextRow + rowStart.size();
-            continue;
-        }
-        const qsizetype open = tagEnd(html, nextCell);
-        const qsizetype close = open < 0 ? -1 : html.indexOf(htmlCellEnd, open);
-        if (close < 0 || row >= shown.rows.size())
-            break;
-        const qint32 sheetRow = shown.rows[row];
-        while (column < shown.columns.size() && shown.covered(sheetRow, shown.columns[column]))
-            ++column;
-        if (column >= shown.columns.size())
-            break;
-        const CellLook &look = looks.at(sheetRow, shown.columns[column++]);
-        result += html.mid(at, nextCell - at);
-        result += lookedTag(html.mid(nextCell, open + 1 - nextCell), look, defaultSize);
-        result += withoutSteps(html.mid(open + 1, close - open - 1));
-        at = close;
+    for (const CopiedCell &cell : copiedCells(html, shown)) {
+        result += html.mid(at, cell.start - at);
+        result += lookedTag(html.mid(cell.start, cell.open + 1 - cell.start), looks.at(cell.row, cell.column), defaultSize);
+        result += withoutSteps(html.mid(cell.open + 1, cell.close - cell.open - 1));
+        at = cell.close;
     }
     result += html.mid(at);
     return result;
@@ -142,6 +178,51 @@ double takeDefaultFont(const Reference<css::uno::XInterface> &workbook,
                              "CharHeightComplex"})
         defaults->setPropertyValue(rtl::OUString::createFromAscii(name), plain->getPropertyValue(rtl::OUString::createFromAscii(name)));
     return plain->getPropertyValue("CharHeight").get<float>();
+}
+
+void drawUncarriedLines(const Reference<css::sheet::XSpreadsheet> &sheet, const Reference<css::lang::XComponent> &writer,
+                        const SheetBlock &block)
+{
+    const BlockLooks looks = blockLooks(sheet, block);
+    if (std::all_of(looks.looks.begin(), looks.looks.end(), [](const CellLook &look) {
+            return std::all_of(std::begin(look.borders), std::end(look.borders), carriedByCss);
+        }))
+        return;
+    const auto tables = queried<css::container::XIndexAccess>(
+        queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
+        "the text document has no tables.");
+    if (tables->getCount() == 0)
+        return;
+    const auto table = queried<css::table::XCellRange>(tables->getByIndex(tables->getCount() - 1), "the text document has no tables.");
+    const ShownBlock shown = shownBlock({}, sheet, block, false);
+    static const char *const sides[] = {"TopBorder", "BottomBorder", "LeftBorder", "RightBorder"};
+    qint32 tableRow = 0;
+    for (const qint32 row : shown.rows) {
+        if (!shown.ownsCells(row))
+            continue;
+        const qint32 documentRow = tableRow++;
+        // A row that a merged area crosses has fewer cells than columns.
+        if (std::any_of(shown.merged.begin(), shown.merged.end(),
+                        [&](const auto &area) { return area.StartRow <= row && row <= area.EndRow; }))
+            continue;
+        for (std::size_t column = 0; column < shown.columns.size(); ++column) {
+            const CellLook &look = looks.at(row, shown.columns[column]);
+            Reference<css::beans::XPropertySet> cell;
+            for (int side = 0; side < 4; ++side) {
+                const Line &line = look.borders[side];
+                if (carriedByCss(line))
+                    continue;
+                if (!cell.is())
+                    cell = queried<css::beans::XPropertySet>(table->getCellByPosition(static_cast<sal_Int32>(column), documentRow),
+                                                             "the table has no cells.");
+                css::table::BorderLine2 drawn;
+                drawn.Color = line.colour;
+                drawn.LineStyle = line.style;
+                drawn.LineWidth = line.width;
+                withoutUndo(writer, [&] { cell->setPropertyValue(rtl::OUString::createFromAscii(sides[side]), css::uno::Any(drawn)); });
+            }
+        }
+    }
 }
 
 void plainLinks(const Reference<css::lang::XComponent> &writer)

@@ -19,7 +19,9 @@ namespace tablornis {
 // bottom, where HTML's default is the middle. The text document's import
 // honours CSS on a cell: a cell whose size is not the default gets it there
 // exactly, in place of the step (which is the default's for 11 pt), and
-// every cell its vertical alignment. The cells that keep the default take
+// every cell its vertical alignment and its borders, each line's width
+// exactly (the copy gives it in whole pixels, which the import takes as a
+// hairline) and its style where CSS has it. The cells that keep the default take
 // the text document's defaults, which are made the sheet's: CSS on every
 // cell would cost the paste a sixth more.
 
@@ -32,6 +34,14 @@ QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const 
 // Western size in points.
 double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook,
                      const css::uno::Reference<css::lang::XComponent> &writer);
+
+// Draws the borders whose style the import does not take from CSS (fine
+// dashed, dash-dot, dash-dot-dot, thin double and the doubles of two widths)
+// on the cells of the document's last table, just pasted from `block`, as
+// the sheet draws them. Rows that a merged area crosses keep the nearest
+// style that CSS gave them.
+void drawUncarriedLines(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet,
+                        const css::uno::Reference<css::lang::XComponent> &writer, const SheetBlock &block);
 
 // A link keeps the look of its cell's text: the text document's link styles
 // (underlined, dark blue) add none of their own.

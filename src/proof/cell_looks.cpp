@@ -7,7 +7,9 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
-#include <com/sun/star/table/BorderLine.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
+
+#include <QChar>
 
 #include <algorithm>
 
@@ -19,19 +21,23 @@ using css::uno::Reference;
 namespace {
 
 // The properties read for each group after its characters', in the order `lookOf` takes them.
-const auto cellProperties = {"CellBackColor", "IsCellBackgroundTransparent", "TopBorder", "BottomBorder", "LeftBorder",
-                             "RightBorder", "HoriJustify", "VertJustify", "IsTextWrapped"};
+// The borders as BorderLine2, which holds their style.
+const auto cellProperties = {"CellBackColor", "IsCellBackgroundTransparent", "TopBorder2", "BottomBorder2", "LeftBorder2",
+                             "RightBorder2", "HoriJustify", "VertJustify", "IsTextWrapped", "ConditionalFormat"};
 
 CellLook lookOf(const css::uno::Sequence<Any> &values)
 {
+    constexpr int at = characterCount;
     CellLook look;
     takeCharacters(look, values);
-    look.background = values[8].get<bool>() ? -1 : integerOf(values[7]);
+    look.background = values[at + 1].get<bool>() ? -1 : integerOf(values[at]);
     for (int side = 0; side < 4; ++side)
-        look.borders[side] = borderColourOf(values[9 + side]);
-    look.horizontal = integerOf(values[13]);
-    look.vertical = integerOf(values[14]);
-    look.wrapped = values[15].get<bool>();
+        look.borders[side] = lineOf(values[at + 2 + side]);
+    look.horizontal = integerOf(values[at + 6]);
+    look.vertical = integerOf(values[at + 7]);
+    look.wrapped = values[at + 8].get<bool>();
+    const Reference<css::container::XIndexAccess> conditions(values[at + 9], css::uno::UNO_QUERY);
+    look.conditional = conditions.is() && conditions->getCount() > 0;
     return look;
 }
 
@@ -46,12 +52,16 @@ qint32 integerOf(const Any &value)
     return result;
 }
 
-qint32 borderColourOf(const Any &value)
+Line lineOf(const Any &value)
 {
-    css::table::BorderLine line;
-    if (!(value >>= line) || (line.OuterLineWidth == 0 && line.InnerLineWidth == 0))
-        return -1;
-    return line.Color;
+    css::table::BorderLine2 line;
+    if (!(value >>= line) && !(value >>= static_cast<css::table::BorderLine &>(line)))
+        return {};
+    const qint32 drawn = line.OuterLineWidth + line.InnerLineWidth;
+    if (drawn == 0)
+        return {};
+    const qint32 width = line.LineWidth > 0 ? qint32(line.LineWidth) : drawn + line.LineDistance;
+    return {line.LineStyle, width, line.Color};
 }
 
 css::uno::Sequence<rtl::OUString> propertyNames(std::initializer_list<const char *> first,
@@ -65,13 +75,58 @@ css::uno::Sequence<rtl::OUString> propertyNames(std::initializer_list<const char
 
 void takeCharacters(CellLook &look, const css::uno::Sequence<Any> &values)
 {
-    look.font = toQString(values[0].get<rtl::OUString>());
-    values[1] >>= look.size;
-    values[2] >>= look.weight;
-    look.italic = integerOf(values[3]) != 0;
-    look.underlined = integerOf(values[4]) != 0;
-    look.struckOut = integerOf(values[5]) != 0;
-    look.colour = integerOf(values[6]);
+    for (int script = 0; script < 3; ++script) {
+        ScriptFont &font = look.fonts[script];
+        rtl::OUString name;
+        if (values[4 * script] >>= name)
+            font.name = toQString(name);
+        values[4 * script + 1] >>= font.size;
+        values[4 * script + 2] >>= font.weight;
+        font.italic = integerOf(values[4 * script + 3]) != 0;
+    }
+    look.underlined = integerOf(values[12]) != 0;
+    look.struckOut = integerOf(values[13]) != 0;
+    look.colour = values[14].hasValue() ? integerOf(values[14]) : -1;
+}
+
+int scriptOf(char32_t character)
+{
+    switch (QChar::script(character)) {
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+    case QChar::Script_Unknown:
+        return -1;
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Yi:
+        return 1;
+    case QChar::Script_Arabic:
+    case QChar::Script_Hebrew:
+    case QChar::Script_Syriac:
+    case QChar::Script_Thaana:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Tibetan:
+    case QChar::Script_Devanagari:
+    case QChar::Script_Bengali:
+    case QChar::Script_Gurmukhi:
+    case QChar::Script_Gujarati:
+    case QChar::Script_Oriya:
+    case QChar::Script_Tamil:
+    case QChar::Script_Telugu:
+    case QChar::Script_Kannada:
+    case QChar::Script_Malayalam:
+    case QChar::Script_Sinhala:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
+    case QChar::Script_Mongolian:
+        return 2;
+    default:
+        return 0;
+    }
 }
 
 const CellLook &BlockLooks::at(qint32 row, qint32 column) const

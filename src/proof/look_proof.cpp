@@ -1,10 +1,13 @@
 #include "proof/look_proof.h"
 
 #include "proof/column_widths.h"
+#include "proof/conditional_looks.h"
 #include "proof/table_looks.h"
 #include "office/office_ref.h"
+#include "office/uno_runtime.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
@@ -24,6 +27,7 @@ namespace {
 
 constexpr std::size_t namedCells = 5;
 constexpr double widthTolerance = 0.02; // of a column's share of the table's width, in itself
+constexpr qint32 lineWidthTolerance = 4; // 1/100 mm
 
 // A cell's name as the sheet writes it: "B12".
 QString cellName(qint32 row, qint32 column)
@@ -73,6 +77,50 @@ QString verticalName(qint32 vertical)
     return QString::fromUtf8(vertical >= 0 && vertical < 4 ? names[vertical] : "other");
 }
 
+// A border's style as the text document names it (BorderLineStyle).
+QString lineName(const Line &line)
+{
+    static const char *const styles[] = {"solid", "dotted", "dashed", "double", "thin-thick double", "thin-thick double",
+                                         "thin-thick double", "thick-thin double", "thick-thin double", "thick-thin double",
+                                         "embossed", "engraved", "outset", "inset", "fine dashed", "thin double",
+                                         "dash-dot", "dash-dot-dot"};
+    if (line.width == 0)
+        return QStringLiteral("none");
+    const QString style = line.style >= 0 && line.style < 18 ? QString::fromUtf8(styles[line.style]) : QStringLiteral("other");
+    return QStringLiteral("%1 %2 mm %3").arg(style).arg(line.width / 100.0, 0, 'f', 2).arg(colourName(line.colour));
+}
+
+// Whether a line drawn shows the sheet's: the same style and colour, and the
+// width nearest to the sheet's that the text document draws (it keeps widths
+// in twips, and splits a double line into three equal parts).
+bool showsLine(const Line &sheet, const Line &drawn)
+{
+    if (sheet.width == 0 || drawn.width == 0)
+        return sheet.width == drawn.width;
+    return sheet.style == drawn.style && sheet.colour == drawn.colour
+        && std::abs(sheet.width - drawn.width) <= std::max(lineWidthTolerance, sheet.width / 10);
+}
+
+// The script of each character as the text document takes it: a character
+// of no script of its own takes the one before it, or at the start the
+// first one after it; a text of no script at all is Western.
+std::vector<int> scriptsOf(const QString &text)
+{
+    std::vector<int> scripts(std::size_t(text.size()), -1);
+    int last = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t character = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        const int own = scriptOf(character);
+        last = own >= 0 ? own : last;
+        scripts[std::size_t(i)] = last;
+    }
+    const auto first = std::find_if(scripts.begin(), scripts.end(), [](int script) { return script >= 0; });
+    std::fill(scripts.begin(), first, first == scripts.end() ? 0 : *first);
+    return scripts;
+}
+
 // The document's tables by their index.
 class DocumentTables {
 public:
@@ -119,48 +167,72 @@ QString lookReport(const std::vector<Difference> &differences, const QStringList
 
 } // namespace
 
-QStringList lookDifferences(const CellLook &shown, const CellLook &arrived, bool empty)
+QStringList lookDifferences(const CellLook &shown, const DocumentCell &arrived)
 {
     QStringList what;
-    const auto differ = [&](const char *name, const QString &sheet, const QString &document) {
-        what << QStringLiteral("%1 %2, not %3").arg(QString::fromUtf8(name), document, sheet);
+    const auto differ = [&](const QString &name, const QString &sheet, const QString &document) {
+        what << QStringLiteral("%1 %2, not %3").arg(name, document, sheet);
     };
-    if (shown.background != arrived.background)
-        differ("background", colourName(shown.background), colourName(arrived.background));
+    const CellLook &cell = arrived.cell;
+    if (shown.background != cell.background)
+        differ(QStringLiteral("background"), colourName(shown.background), colourName(cell.background));
     static const char *const sides[] = {"top border", "bottom border", "left border", "right border"};
     for (int side = 0; side < 4; ++side)
-        if (shown.borders[side] != arrived.borders[side]) {
-            const auto line = [](qint32 colour) { return colour < 0 ? QStringLiteral("none") : colourName(colour); };
-            differ(sides[side], line(shown.borders[side]), line(arrived.borders[side]));
-        }
-    const qint32 vertical = arrived.vertical == 0 ? 1 : arrived.vertical; // none: at the top
+        if (!showsLine(shown.borders[side], cell.borders[side]))
+            differ(QString::fromUtf8(sides[side]), lineName(shown.borders[side]), lineName(cell.borders[side]));
+    const qint32 vertical = cell.vertical == 0 ? 1 : cell.vertical; // none: at the top
     if (vertical != shownVertical(shown))
-        differ("vertical alignment", verticalName(shownVertical(shown)), verticalName(vertical));
-    if (empty)
+        differ(QStringLiteral("vertical alignment"), verticalName(shownVertical(shown)), verticalName(vertical));
+    // A text of several parts may be the sheet's rich text, whose parts the
+    // sheet's groups do not hold: only a text of one look is compared, in
+    // the fonts of the scripts it holds.
+    if (arrived.parts.size() > 1)
         return what;
-    if (shown.font != arrived.font)
-        differ("font", shown.font, arrived.font);
-    if (std::abs(shown.size - arrived.size) > 0.05)
-        differ("font size", QString::number(shown.size) + QStringLiteral(" pt"), QString::number(arrived.size) + QStringLiteral(" pt"));
-    if ((shown.weight > 125) != (arrived.weight > 125))
-        differ("bold", onOff(shown.weight > 125), onOff(arrived.weight > 125));
-    if (shown.italic != arrived.italic)
-        differ("italic", onOff(shown.italic), onOff(arrived.italic));
-    if (shown.underlined != arrived.underlined)
-        differ("underline", onOff(shown.underlined), onOff(arrived.underlined));
-    if (shown.struckOut != arrived.struckOut)
-        differ("strike-through", onOff(shown.struckOut), onOff(arrived.struckOut));
-    // Automatic text is drawn black.
-    if (std::max(shown.colour, 0) != std::max(arrived.colour, 0))
-        differ("font colour", colourName(shown.colour), colourName(arrived.colour));
-    if (!showsHorizontal(shown.horizontal, arrived.horizontal))
-        what << QStringLiteral("aligned %1").arg(horizontalName(arrived.horizontal));
+    QString text;
+    for (const TextPart &part : arrived.parts)
+        text += part.text;
+    const std::vector<int> scripts = scriptsOf(text);
+    qsizetype at = 0;
+    for (const TextPart &part : arrived.parts) {
+        const CellLook &chars = part.characters;
+        bool inScript[3] = {false, false, false};
+        for (qsizetype i = 0; i < part.text.size(); ++i)
+            inScript[scripts[std::size_t(at + i)]] = true;
+        at += part.text.size();
+        const QString in = arrived.parts.size() > 1 ? QStringLiteral(" (\"%1\")").arg(part.text) : QString();
+        for (int script = 0; script < 3; ++script) {
+            if (!inScript[script])
+                continue;
+            const ScriptFont &sheet = shown.fonts[script];
+            const ScriptFont &document = chars.fonts[script];
+            if (sheet.name != document.name)
+                differ(QStringLiteral("font") + in, sheet.name, document.name);
+            if (std::abs(sheet.size - document.size) > 0.05)
+                differ(QStringLiteral("font size") + in, QString::number(sheet.size) + QStringLiteral(" pt"),
+                       QString::number(document.size) + QStringLiteral(" pt"));
+            if ((sheet.weight > 125) != (document.weight > 125))
+                differ(QStringLiteral("bold") + in, onOff(sheet.weight > 125), onOff(document.weight > 125));
+            if (sheet.italic != document.italic)
+                differ(QStringLiteral("italic") + in, onOff(sheet.italic), onOff(document.italic));
+        }
+        if (shown.underlined != chars.underlined)
+            differ(QStringLiteral("underline") + in, onOff(shown.underlined), onOff(chars.underlined));
+        if (shown.struckOut != chars.struckOut)
+            differ(QStringLiteral("strike-through") + in, onOff(shown.struckOut), onOff(chars.struckOut));
+        // Automatic text is drawn black.
+        if (std::max(shown.colour, 0) != std::max(chars.colour, 0))
+            differ(QStringLiteral("font colour") + in, colourName(shown.colour), colourName(chars.colour));
+        if (!showsHorizontal(shown.horizontal, part.horizontal))
+            what << QStringLiteral("aligned %1").arg(horizontalName(part.horizontal));
+    }
+    what.removeDuplicates();
     return what;
 }
 
-LookProof::LookProof(Reference<css::sheet::XSpreadsheet> sheet, Reference<css::lang::XComponent> writer,
-                     const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf)
-    : m_sheet(std::move(sheet))
+LookProof::LookProof(Reference<css::uno::XInterface> workbook, Reference<css::sheet::XSpreadsheet> sheet,
+                     Reference<css::lang::XComponent> writer, const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf)
+    : m_workbook(std::move(workbook))
+    , m_sheet(std::move(sheet))
     , m_writer(std::move(writer))
     , m_blocks(blocks)
     , m_tableOf(std::move(tableOf))
@@ -168,6 +240,19 @@ LookProof::LookProof(Reference<css::sheet::XSpreadsheet> sheet, Reference<css::l
 }
 
 void LookProof::prove() const
+{
+    // What the office cannot give is the proof's trouble, not the paste's.
+    try {
+        compare();
+    } catch (const css::lang::DisposedException &) {
+        throw; // the office is gone
+    } catch (const css::uno::Exception &error) {
+        throw Failure(QStringLiteral("the look of the cells could not be compared with the sheet's (%1); the document was kept as it is.")
+                          .arg(toQString(error.Message)));
+    }
+}
+
+void LookProof::compare() const
 {
     const DocumentTables tables(m_writer);
     std::vector<Difference> differences;
@@ -187,11 +272,11 @@ void LookProof::prove() const
         for (std::size_t row = 0; row < shown.rows.size(); ++row)
             if (shown.ownsCells(shown.rows[row]))
                 documentRow[row] = tableRow++;
-        const BlockLooks looks = blockLooks(m_sheet, m_blocks[block]);
+        BlockLooks looks = blockLooks(m_sheet, m_blocks[block]);
+        applyConditions(m_workbook, m_sheet, shown, looks);
         for (const auto &[row, column] : representatives(shown, looks)) {
-            bool empty = false;
-            const CellLook arrived = documentLook(table, static_cast<qint32>(column), documentRow[row], empty);
-            const auto what = lookDifferences(looks.at(shown.rows[row], shown.columns[column]), arrived, empty);
+            const DocumentCell arrived = documentCell(table, static_cast<qint32>(column), documentRow[row]);
+            const auto what = lookDifferences(looks.at(shown.rows[row], shown.columns[column]), arrived);
             if (!what.isEmpty())
                 differences.push_back({shown.rows[row], shown.columns[column], what});
         }
@@ -229,7 +314,7 @@ std::vector<std::pair<std::size_t, std::size_t>> LookProof::representatives(cons
         for (qint32 row = part.StartRow; row <= part.EndRow; ++row)
             std::fill_n(filled.begin() + (row - block.firstRow) * width + part.StartColumn - block.firstColumn,
                         part.EndColumn - part.StartColumn + 1, true);
-    // For each look, its first and its last cell, holding something where one does.
+    // For each look, its first and its last cell that holds something, and its first and last empty one.
     constexpr std::pair<std::size_t, std::size_t> none{SIZE_MAX, SIZE_MAX};
     std::vector<std::array<std::pair<std::size_t, std::size_t>, 4>> cells(looks.looks.size(), {none, none, none, none});
     for (std::size_t row = 0; row < shown.rows.size(); ++row) {
@@ -248,13 +333,13 @@ std::vector<std::pair<std::size_t, std::size_t>> LookProof::representatives(cons
         }
     }
     std::vector<std::pair<std::size_t, std::size_t>> result;
-    for (const auto &found : cells) {
-        const std::size_t kind = found[0] != none ? 0 : 2;
-        if (found[kind] != none)
-            result.push_back(found[kind]);
-        if (found[kind + 1] != found[kind])
-            result.push_back(found[kind + 1]);
-    }
+    for (const auto &found : cells)
+        for (const std::size_t kind : {0, 2}) {
+            if (found[kind] != none)
+                result.push_back(found[kind]);
+            if (found[kind + 1] != found[kind])
+                result.push_back(found[kind + 1]);
+        }
     return result;
 }
 

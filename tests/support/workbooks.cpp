@@ -301,6 +301,13 @@ Reference<css::lang::XComponent> openDocument(const Reference<css::uno::XCompone
     return load(office, urlOf(path));
 }
 
+Reference<css::text::XTextTable> firstTableOf(const Reference<css::lang::XComponent> &document)
+{
+    const Reference<css::container::XIndexAccess> tables(
+        Reference<css::text::XTextTablesSupplier>(document, UNO_QUERY_THROW)->getTextTables(), UNO_QUERY_THROW);
+    return Reference<css::text::XTextTable>(tables->getByIndex(0), UNO_QUERY_THROW);
+}
+
 int openDocumentCount(const Reference<css::uno::XComponentContext> &office)
 {
     const auto documents = css::frame::Desktop::create(office)->getComponents()->createEnumeration();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/uno/Any.hxx>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
@@ -83,6 +84,9 @@ css::uno::Reference<css::lang::XComponent> openDocument(const css::uno::Referenc
 // last row (1,048,576), `columns` wide: cheap to write and to load, and as
 // large as a sheet can be.
 QByteArray contentToTheLastRow(int columns);
+
+// The first table of a text document.
+css::uno::Reference<css::text::XTextTable> firstTableOf(const css::uno::Reference<css::lang::XComponent> &document);
 
 // The documents the office holds open.
 int openDocumentCount(const css::uno::Reference<css::uno::XComponentContext> &office);

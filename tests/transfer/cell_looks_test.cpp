@@ -96,13 +96,6 @@ Reference<css::sheet::XSpreadsheet> firstSheet(const Reference<css::lang::XCompo
     return Reference<css::sheet::XSpreadsheet>(sheetsOf(workbook)->getByIndex(0), UNO_QUERY_THROW);
 }
 
-Reference<css::text::XTextTable> firstTable(const Reference<css::lang::XComponent> &document)
-{
-    const Reference<css::container::XIndexAccess> tables(
-        Reference<css::text::XTextTablesSupplier>(document, UNO_QUERY_THROW)->getTextTables(), UNO_QUERY_THROW);
-    return Reference<css::text::XTextTable>(tables->getByIndex(0), UNO_QUERY_THROW);
-}
-
 qint32 integer(const Any &value)
 {
     if (value.getValueTypeClass() == css::uno::TypeClass_ENUM)
@@ -178,7 +171,7 @@ TEST_F(CellLooksTest, EveryCellKeepsItsLookAndTheColumnsTheirProportionsInTheSto
     const auto workbookDoc = openDocument(sharedOfficeContext(), book);
     const auto document = openDocument(sharedOfficeContext(), outDir() + QStringLiteral("/keep/looks_Looks.odt"));
     const auto sheet = firstSheet(workbookDoc);
-    const auto table = firstTable(document);
+    const auto table = firstTableOf(document);
     ASSERT_EQ(table->getRows()->getCount(), rows);
     const Reference<css::table::XCellRange> cells(table, UNO_QUERY_THROW);
     const auto list = attributes();
@@ -230,7 +223,7 @@ TEST_F(CellLooksTest, ALookThatDiffersFromTheSheetIsReportedByItsCell)
     const auto rowsFor = [](const SheetBlock &) { return 30; };
     const auto unmerged = [](const SheetBlock &block) { return block.lastRow; };
     const auto blocks = planBlocks(rows - 1, columns - 1, 100, rowsFor, unmerged, unmerged);
-    const LookProof proof(sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells));
+    const LookProof proof(workbookDoc, sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells));
     EXPECT_NO_THROW(proof.prove());
     // The sheet changes after the copy: C50 grows, F77 loses its size.
     Reference<css::beans::XPropertySet>(sheet->getCellByPosition(2, 49), UNO_QUERY_THROW)->setPropertyValue("CharHeight", Any(20.0f));

@@ -9,8 +9,8 @@ namespace {
 CellLook look(const char *font, double size, qint32 vertical)
 {
     CellLook result;
-    result.font = QString::fromUtf8(font);
-    result.size = size;
+    result.fonts[0].name = QString::fromUtf8(font);
+    result.fonts[0].size = size;
     result.vertical = vertical;
     return result;
 }
@@ -51,7 +51,7 @@ TEST(HtmlWithLooks, EachCellGetsItsVerticalAlignmentAndAnExactSizeInPlaceOfTheOf
          "<tr><td align=\"left\">a</td><td style=\"border-bottom: 1px solid #0000ff\" align=\"left\" valign=middle>"
          "<font face=\"DejaVu Serif\" size=1>small</font></td><td align=\"center\" valign=top><i><font size=4>big</font></i></td></tr>",
          "<tr><td align=\"left\" valign=\"bottom\">a</td>"
-         "<td style=\"font-size:8pt; border-bottom: 1px solid #0000ff\" align=\"left\" valign=\"middle\">"
+         "<td align=\"left\" valign=\"middle\" style=\"font-size:8pt\">"
          "<font face=\"DejaVu Serif\">small</font></td>"
          "<td align=\"center\" valign=\"top\" style=\"font-size:14pt\"><i><font>big</font></i></td></tr>"},
         {"a hidden row and a hidden column: the cells are the shown ones",
