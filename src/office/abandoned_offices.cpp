@@ -26,7 +26,7 @@ void OfficeProcess::endAbandonedOffices(const QString &officesFolder)
 {
     const QDir folder(officesFolder);
     for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        // Named "<pid of the copy>-<serial>".
+        // Named "<pid of the copy>-<serial>-<random>".
         if (isProcessAlive(name.section(QLatin1Char('-'), 0, 0).toInt()))
             continue;
         const QString profile = folder.filePath(name);

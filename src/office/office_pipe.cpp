@@ -12,12 +12,17 @@
 
 namespace tablornis {
 
-QString drawPipeName()
+QString unguessableHex()
 {
     quint32 bits[4];
     QRandomGenerator::system()->fillRange(bits);
     const QByteArray random(reinterpret_cast<const char *>(bits), sizeof bits);
-    return QStringLiteral("tablornis-%1-%2-%3").arg(getuid()).arg(getpid()).arg(QString::fromLatin1(random.toHex()));
+    return QString::fromLatin1(random.toHex());
+}
+
+QString drawPipeName()
+{
+    return QStringLiteral("tablornis-%1-%2-%3").arg(getuid()).arg(getpid()).arg(unguessableHex());
 }
 
 bool isPipeNameTaken(const QString &pipeName)

@@ -9,6 +9,8 @@ namespace tablornis {
 // Where the names of the offices' pipes come from: a new name on each call.
 using PipeNames = std::function<QString()>;
 
+// 128 bits from the system's random source, in hex.
+QString unguessableHex();
 // A pipe name no one can guess: 128 bits from the system's random source
 // (after the user and process ids, which tell whose office it is).
 QString drawPipeName();

@@ -124,7 +124,9 @@ OfficeSetup OfficeSetup::forThisCopy(int offices)
     const QString cache = officeCache().folder;
     static std::once_flag sweep;
     std::call_once(sweep, [&] { OfficeProcess::endAbandonedOffices(cache + QStringLiteral("/offices")); });
-    const QString instance = QStringLiteral("%1-%2").arg(getpid()).arg(serial++);
+    // The office's single-instance socket is named after its profile's path:
+    // a path no one can guess is a socket no one can take before it.
+    const QString instance = QStringLiteral("%1-%2-%3").arg(getpid()).arg(serial++).arg(unguessableHex());
     OfficeSetup setup;
     setup.soffice = findSoffice();
     setup.templateDir = preparedProfile();

@@ -8,6 +8,7 @@
 #include "office/office_setup.h"
 #include "support/unwritable_folder.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileSystemWatcher>
 #include <QJsonArray>
@@ -343,7 +344,10 @@ TEST_F(ManyMachinesTest, ACopyKilledWhileItsOfficeStoresLeavesNothingBesideTheDo
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(filesBelow(out), QStringList());
     // Its office lives on, with its sockets in the temporary folder.
-    const QString profile = cache() + QStringLiteral("/Kestrafel/Tablornis/offices/%1-0").arg(copy);
+    const QDir offices(cache() + QStringLiteral("/Kestrafel/Tablornis/offices"));
+    const QStringList profiles = offices.entryList({QStringLiteral("%1-0-*").arg(copy)}, QDir::Dirs);
+    ASSERT_EQ(profiles.size(), 1) << qPrintable(offices.entryList().join(' '));
+    const QString profile = offices.filePath(profiles.first());
     const QStringList sockets = officeSockets(recordedPipeName(profile), profile);
     EXPECT_TRUE(std::any_of(sockets.begin(), sockets.end(), [](const QString &socket) { return QFileInfo::exists(socket); }));
 

@@ -111,8 +111,7 @@ QStringList pipesOf(qint64 copy)
     for (const QString &entry : QDir(QStringLiteral("/tmp")).entryList(QDir::System | QDir::AllEntries))
         if (entry.contains(pipeNames))
             found << entry;
-    for (int serial = 0; serial < 4; ++serial) {
-        const QString instance = QStringLiteral("%1-%2").arg(copy).arg(serial);
+    for (const QString &instance : profilesOf(copy)) {
         const QString profile = cacheFolder() + QStringLiteral("/offices/") + instance;
         for (const QString &socket : officeSockets(recordedPipeName(profile), profile))
             if (QFileInfo::exists(socket))
