@@ -1,5 +1,7 @@
 #include "transfer/sheet_transfer.h"
 
+#include "transfer/format_store.h"
+
 #include "reports/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/office_leftovers.h"
@@ -21,8 +23,8 @@ void SheetTransfer::storeDocument(Trap &t)
     const QChar separator = QDir::separator();
     const auto outputPathIn = [&](const QString &folder) {
         const QString stem = StripExtension(GetFileNamePart(m_sourcePath, separator));
-        return NormalizeBackslashes(folder + separator + stem + QLatin1Char('_') + sheetName() + QStringLiteral(".odt"),
-                                    separator);
+        return NormalizeBackslashes(
+            folder + separator + stem + QLatin1Char('_') + sheetName() + extensionOf(m_options.options().to), separator);
     };
     if (officeLost())
         return;
@@ -38,7 +40,8 @@ void SheetTransfer::storeDocument(Trap &t)
         m_outputUrl = fileUrl(m_outputPath);
         m_args.SaveArgs.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(m_outputUrl)));
     });
-    t.step(192, [&] { m_args.SaveArgs.getArray()[1] = MakePropertyValue("FilterName", css::uno::Any(rtl::OUString("writer8"))); });
+    const DocumentFormat format = m_options.options().to;
+    t.step(192, [&] { m_args.SaveArgs.getArray()[1] = MakePropertyValue("FilterName", css::uno::Any(rtl::OUString::createFromAscii(traitsOf(format).filter))); });
     if (officeLost())
         return;
     m_progress.stepBegun(FileProgress::Step::Storing);
@@ -57,13 +60,13 @@ void SheetTransfer::storeDocument(Trap &t)
         // office's temporary files beside it.
         PartialDocument part(target, officeStoreDir(m_office.setup().profileDir));
         m_args.SaveArgs.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(fileUrl(part.path()))));
-        css::uno::Any result;
-        inOffice(194, [&] { result = dispatch(m_connection.dispatcher(), m_writerFrame, ".uno:SaveAs", m_args.SaveArgs); });
+        bool stored = false;
+        inOffice(194, [&] { stored = storeAs(format, m_connection.dispatcher(), m_writerFrame, m_writer, m_args.SaveArgs); });
         // A save that did not happen must not pass for one that did.
         // Asked to stop while it was stored: the sheet was cut, and keeps no document.
         if (stopped())
             throw Failure(subject() + QStringLiteral(": not stored, since the conversion was stopped."));
-        if (dispatchFailed(result) || !QFileInfo::exists(part.path()) || !part.moveIntoPlace())
+        if (!stored || !QFileInfo::exists(part.path()) || !part.moveIntoPlace())
             throw Failure(subject() + QStringLiteral(": ") + unstoredReport(target));
         unclaim.dismiss();
         ++m_documentsStored;

@@ -118,7 +118,8 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         if (!queried<css::beans::XPropertySet>(m_sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>())
             openScratchWithSheet();
         m_range = m_copySheet->getCellRangeByPosition(0, 0, m_endColumn, m_endRow);
-        m_blockPaste.plan(m_copyController->getModel(), m_copySheet, m_endRow, m_endColumn, chosenFormat());
+        m_blockPaste.plan(m_copyController->getModel(), m_copySheet, m_endRow, m_endColumn, chosenFormat(),
+                          traitsOf(m_options.options().to).columns);
         selectBlock(m_blockPaste.blocks().front());
         selected = true;
     });

@@ -46,7 +46,7 @@ TEST_F(KeyboardTest, TabFollowsTheReadingOrderOfTheWindow)
         order << focused();
     }
     EXPECT_EQ(order, (QStringList{"ListView1", "PushButton1", "PushButton4", "PushButton8", "PushButton9", "Option1",
-                                  "Option4", "Text1", "PushButton3", "PushButton2"}));
+                                  "Combo1", "Option4", "Text1", "PushButton3", "PushButton2"}));
 }
 
 // The control's own picture with and without the focus: the mark must show
@@ -56,7 +56,7 @@ TEST_F(KeyboardTest, EveryControlThatTakesTheKeyboardShowsAClearFocusMark)
     window->ListView1->append(QStringLiteral("/data/book.ods"));
     for (QWidget *control : std::initializer_list<QWidget *>{window->ListView1, window->PushButton1, window->PushButton4,
                                                              window->PushButton8, window->PushButton9, window->Option1,
-                                                             window->Option4, window->Text1, window->PushButton3,
+                                                             window->Combo1, window->Option4, window->Text1, window->PushButton3,
                                                              window->PushButton2}) {
         window->setFocus();
         const QImage unfocused = control->grab().toImage();
