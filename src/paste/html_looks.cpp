@@ -10,6 +10,7 @@
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/text/HoriOrientation.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include <algorithm>
@@ -142,6 +143,42 @@ double takeDefaultFont(const Reference<css::uno::XInterface> &workbook,
     return plain->getPropertyValue("CharHeight").get<float>();
 }
 
+namespace {
+
+// Sets a property of a table without an undo step, which would copy the whole table first.
+void setUndone(const Reference<css::lang::XComponent> &writer, const Reference<css::beans::XPropertySet> &table,
+               const rtl::OUString &name, const css::uno::Any &value)
+{
+    const auto undo = queried<css::document::XUndoManagerSupplier>(writer, "no text document could be created.")->getUndoManager();
+    undo->lock();
+    try {
+        table->setPropertyValue(name, value);
+    } catch (...) {
+        undo->unlock();
+        throw;
+    }
+    undo->unlock();
+}
+
+// The import gives each column at least the width of the sheet's column: a
+// table of more such columns than the page holds runs off its right edge,
+// where nothing is printed or drawn into a PDF. It is fitted to the page.
+void fitToPage(const Reference<css::lang::XComponent> &writer, const Reference<css::beans::XPropertySet> &table)
+{
+    const auto pageStyles = queried<css::container::XNameAccess>(
+        queried<css::style::XStyleFamiliesSupplier>(writer, "no text document could be created.")
+            ->getStyleFamilies()
+            ->getByName("PageStyles"),
+        "the text document has no page style.");
+    const auto page = queried<css::beans::XPropertySet>(pageStyles->getByName("Standard"), "the text document has no page style.");
+    const sal_Int32 textWidth = page->getPropertyValue("Width").get<sal_Int32>()
+        - page->getPropertyValue("LeftMargin").get<sal_Int32>() - page->getPropertyValue("RightMargin").get<sal_Int32>();
+    if (table->getPropertyValue("Width").get<sal_Int32>() > textWidth)
+        setUndone(writer, table, "HoriOrient", css::uno::Any(css::text::HoriOrientation::FULL));
+}
+
+} // namespace
+
 void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Reference<css::lang::XComponent> &writer,
                     const SheetBlock &block)
 {
@@ -153,6 +190,7 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
     const auto wanted = shares(sheetColumnWidths(sheet, shownBlock({}, sheet, block, false).columns));
     const auto properties = queried<css::beans::XPropertySet>(tables->getByIndex(tables->getCount() - 1),
                                                               "the text document has no tables.");
+    fitToPage(writer, properties);
     css::uno::Sequence<css::text::TableColumnSeparator> separators;
     if (!(properties->getPropertyValue("TableColumnSeparators") >>= separators)
         || static_cast<std::size_t>(separators.getLength()) + 1 != wanted.size())
@@ -168,16 +206,7 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
         reached += wanted[static_cast<std::size_t>(i)];
         separators.getArray()[i].Position = static_cast<sal_Int16>(std::lround(reached * sum));
     }
-    // Without an undo step, which would copy the whole table first.
-    const auto undo = queried<css::document::XUndoManagerSupplier>(writer, "no text document could be created.")->getUndoManager();
-    undo->lock();
-    try {
-        properties->setPropertyValue("TableColumnSeparators", css::uno::Any(separators));
-    } catch (...) {
-        undo->unlock();
-        throw;
-    }
-    undo->unlock();
+    setUndone(writer, properties, "TableColumnSeparators", css::uno::Any(separators));
 }
 
 } // namespace tablornis

@@ -40,7 +40,7 @@ double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook
 // Gives the document's last table, just pasted from `block`, the widths of
 // the block's visible columns, before it is joined to the table above. A
 // table whose first row has cells of other widths (a merged area) keeps
-// the widths its import gave it.
+// the widths its import gave it. A table wider than the page is fitted to it.
 void matchLastTable(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet,
                     const css::uno::Reference<css::lang::XComponent> &writer, const SheetBlock &block);
 

@@ -17,7 +17,8 @@ css::uno::Sequence<css::beans::PropertyValue> filterData(DocumentFormat format)
 {
     if (format != DocumentFormat::Pdf)
         return {};
-    return {MakePropertyValue("EmbedStandardFonts", css::uno::Any(true))};
+    const css::beans::PropertyValue embedAll = MakePropertyValue("EmbedStandardFonts", css::uno::Any(true));
+    return {&embedAll, 1};
 }
 
 } // namespace

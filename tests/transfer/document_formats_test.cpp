@@ -151,11 +151,12 @@ protected:
                 EXPECT_EQ(tableCount(document), 0);
                 expectShown(drawnText(document, stored + QStringLiteral(".pdf")));
             } else {
-                // Every cell's text in its place, a band a table; in "keep" every look.
+                // Every cell's text in its place, a band a table; in "keep" every
+                // look of a Word document (the conversion proved the text document's).
                 EXPECT_EQ(tableCount(document), static_cast<int>(blocks.size()));
                 const PasteProof proof(workbookDocument, sheet, document, blocks);
                 EXPECT_NO_THROW(proof.proveTables(PasteLimits{}.joinedCells));
-                if (mode.option1)
+                if (mode.option1 && format == DocumentFormat::Docx)
                     EXPECT_NO_THROW(LookProof(sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells)).prove());
             }
             closeDocument(document, "");

@@ -1,6 +1,7 @@
 #include "window/form1_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
