@@ -19,11 +19,4 @@ sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &
 // A new document: "Hidden" = hidden (the text document is shown, a scratch workbook is not).
 css::uno::Sequence<css::beans::PropertyValue> newDocumentLoadProperties(bool hidden);
 
-// The dispatch argument arrays of one run.
-struct DispatchArgs {
-    css::uno::Sequence<css::beans::PropertyValue> FormatArgs = css::uno::Sequence<css::beans::PropertyValue>(1);
-    css::uno::Sequence<css::beans::PropertyValue> SaveArgs = css::uno::Sequence<css::beans::PropertyValue>(2);
-    const css::uno::Sequence<css::beans::PropertyValue> NoArgs;
-};
-
 } // namespace tablornis

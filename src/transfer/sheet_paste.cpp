@@ -5,7 +5,6 @@
 #include "proof/look_proof.h"
 #include "proof/paste_proof.h"
 #include "office/document_calls.h"
-#include "office/property_values.h"
 #include "platform/trap.h"
 
 namespace tablornis {
@@ -22,18 +21,15 @@ int SheetTransfer::chosenFormat() const
 
 void SheetTransfer::paste(Trap &t)
 {
-    const auto chooseFormat = [&](int format) {
-        m_args.FormatArgs.getArray()[0] = MakePropertyValue("SelectedFormat", css::uno::Any(sal_Int16(format)));
-    };
     if (t.test(162, [&] { return m_options.options().option1; })) {
-        t.step(164, [&] { chooseFormat(htmlFormat); });
+        t.step(164, [&] { m_document.chooseFormat(htmlFormat); });
         pasteBlocks(t, htmlFormat, 166);
     } else if (t.test(168, [&] { return m_options.options().option2; })) {
-        t.step(170, [&] { chooseFormat(rtfFormat); });
+        t.step(170, [&] { m_document.chooseFormat(rtfFormat); });
         pasteBlocks(t, rtfFormat, 172);
     } else if (t.test(174, [&] { return m_options.options().option3; })) {
         // The suite's ordinary paste makes a table here, not a picture.
-        chooseFormat(metafileFormat);
+        m_document.chooseFormat(metafileFormat);
         pasteBlocks(t, metafileFormat, 176);
     }
 }
@@ -42,31 +38,33 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
 {
     const auto step = [&](int stepLine, const std::function<void()> &call) {
         bool done = false;
-        officeStep(t, stepLine, [&] {
+        m_steps.officeStep(t, stepLine, [&] {
             call();
             done = true;
         });
         return done;
     };
+    const CopyView &view = m_workbook.copyView();
     const auto copy = [&](const SheetBlock &block) {
-        selectBlock(block);
-        dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs);
+        view.select(block);
+        view.copy(m_connection);
     };
+    const auto writer = m_document.component();
     if (format == htmlFormat)
-        officeStep(t, line, [&] { m_blockPaste.setDefaultSize(takeDefaultFont(m_copyController->getModel(), m_writer)); });
-    if (!m_blockPaste.pasteAll({m_writer, m_writerController, m_writerFrame, m_args.FormatArgs}, format, line, copy, step))
+        m_steps.officeStep(t, line, [&] { m_blockPaste.setDefaultSize(takeDefaultFont(view.workbook(), writer)); });
+    if (!m_blockPaste.pasteAll(m_document.pasteTarget(), format, line, copy, step))
         return;
     if (format == htmlFormat)
-        officeStep(t, line, [&] { restoreMarkedSpace(m_writer); });
+        m_steps.officeStep(t, line, [&] { restoreMarkedSpace(writer); });
     m_progress.stepBegun(FileProgress::Step::Proving);
-    officeStep(t, line, [&] {
-        const PasteProof proof(m_copyController->getModel(), m_copySheet, m_writer, m_blockPaste.blocks());
+    m_steps.officeStep(t, line, [&] {
+        const PasteProof proof(view.workbook(), view.sheet, writer, m_blockPaste.blocks());
         if (format == metafileFormat)
             proof.provePictures(m_connection.context(), m_blockPaste.pictures());
         else
             proof.proveTables(m_blockPaste.limits().joinedCells);
         if (format == htmlFormat)
-            LookProof(m_copySheet, m_writer, m_blockPaste.blocks(), m_blockPaste.tables()).prove();
+            LookProof(view.sheet, writer, m_blockPaste.blocks(), m_blockPaste.tables()).prove();
     });
 }
 

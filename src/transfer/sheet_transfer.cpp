@@ -1,8 +1,5 @@
 #include "transfer/sheet_transfer.h"
 
-#include "reports/plain_reports.h"
-#include "office/document_calls.h"
-#include "office/office_process.h"
 #include "platform/trap.h"
 
 namespace tablornis {
@@ -17,186 +14,79 @@ QString safeSheetName(const QString &sheetName)
 
 SheetTransfer::SheetTransfer(OfficeProcess &office, const OptionsSource &options, Pause pause, Yield yield,
                              PasteLimits limits, TransferProgress progress)
-    : m_office(office)
-    , m_watchdog(
-          OfficeDeadline::fromEnvironment(),
-          [this] {
-              m_office.end();
-              m_office.startInBackground();
-          },
-          [this] { return m_office.processorTime(); })
-    , m_connection(office)
+    : m_connection(office)
+    , m_steps(office, m_connection, m_subject, [this] { return stopRequested && stopRequested(); })
     , m_options(options)
     , m_pause(std::move(pause))
     , m_yield(std::move(yield))
     , m_progress(std::move(progress))
+    , m_workbook(m_connection, m_steps)
     , m_blockPaste(m_connection, limits, m_progress)
+    , m_document(m_connection)
 {
-}
-
-QString SheetTransfer::subject() const
-{
-    if (m_currentSheet.isEmpty())
-        return quoted(m_sourcePath);
-    return QStringLiteral("Sheet %1 of %2").arg(quoted(m_currentSheet), quoted(m_sourcePath));
-}
-
-void SheetTransfer::inOffice(int line, const std::function<void()> &call, OfficeWatchdog::Bound bound)
-{
-    const auto lost = [&](const QString &what) {
-        m_officeLost = true;
-        return Failure(subject() + QStringLiteral(": ") + what + lossConsequence(!m_currentSheet.isEmpty(), line));
-    };
-    // A stop that ended the office: no call may wait on it.
-    if (stopped() && !m_office.isRunning()) {
-        m_officeLost = true;
-        throw Failure(subject() + QStringLiteral(": the conversion was stopped."));
-    }
-    try {
-        const OfficeProcess::CallUnderWay underWay(m_office);
-        m_watchdog.run(call, bound);
-    } catch (const OfficeTimeout &timeout) {
-        throw lost(timeout.description());
-    } catch (const css::uno::RuntimeException &) {
-        // A bridge whose office died fails every call from then on.
-        if (!m_office.isRunning())
-            throw lost(QStringLiteral("LibreOffice ended unexpectedly and is started again"));
-        // So does one that the office broke off (a text it cannot send, say).
-        // That office is replaced: this process keeps its objects' stand-ins,
-        // which would take the place of the same objects on any new connection.
-        if (!connectionAnswers()) {
-            m_office.end();
-            m_office.startInBackground();
-            throw lost(QStringLiteral("LibreOffice broke off the connection and is started again"));
-        }
-        throw Failure(subject() + QStringLiteral(": ") + officeTrouble(line));
-    } catch (const css::uno::Exception &) {
-        throw Failure(subject() + QStringLiteral(": ") + officeTrouble(line));
-    } catch (const Failure &failure) {
-        throw Failure(subject() + QStringLiteral(": ") + failure.description());
-    }
-}
-
-bool SheetTransfer::connectionAnswers()
-{
-    try {
-        m_watchdog.run([&] { m_connection.context()->getServiceManager(); });
-        return true;
-    } catch (const css::uno::RuntimeException &) {
-        return false;
-    } catch (const Failure &) { // no connection yet, or the office did not answer
-        return false;
-    }
-}
-
-void SheetTransfer::officeStep(Trap &t, int line, const std::function<void()> &call)
-{
-    if (!skipping())
-        t.step(line, [&] { inOffice(line, call); });
-}
-
-void SheetTransfer::fileStep(Trap &t, int line, const std::function<void()> &call, OfficeWatchdog::Bound bound)
-{
-    if (!skipping() && !t.step(line, [&] { inOffice(line, call, bound); }))
-        m_fileFailed = true;
-}
-
-void SheetTransfer::sheetStep(Trap &t, int line, const std::function<void()> &call)
-{
-    if (!skipping() && !t.step(line, [&] { inOffice(line, call); }))
-        m_sheetFailed = true;
-}
-
-void SheetTransfer::closeStep(Trap &t, int line, const css::uno::Reference<css::lang::XComponent> &document)
-{
-    if (document.is() && !officeLost())
-        t.step(line, [&] { inOffice(line, [&] { closeDocument(document, "the document is not open."); }); });
-}
-
-QString SheetTransfer::sheetName()
-{
-    return safeSheetName(m_currentSheet);
 }
 
 void SheetTransfer::convertFile(Trap &t, const QString &sourcePath)
 {
-    m_sourcePath = sourcePath;
-    m_currentSheet.clear();
-    m_officeLost = false;
-    m_fileFailed = false;
-    m_sheetFailed = false;
+    m_subject = {sourcePath, {}};
+    m_steps.beginFile();
     m_progress.fileBegun();
     openSource(t);
 
     // Without a sheet count there is nothing to loop over: the file goes on to its closing steps.
     int lastSheetIndex = -1;
-    fileStep(t, 132, [&] { lastSheetIndex = sheetsOf(m_source)->getCount() - 1; });
+    m_steps.fileStep(t, 132, [&] { lastSheetIndex = m_workbook.sheetCount() - 1; });
     m_progress.sheetsCounted(lastSheetIndex + 1);
     for (int sheetIndex = 0; sheetIndex <= lastSheetIndex; ++sheetIndex) {
         m_yield(); // input held back during the last sheet arrives here
-        if (stopped())
+        if (m_steps.stopped())
             break;
-        if (officeLost()) {
+        if (m_steps.officeLost()) {
             // The office was replaced under the previous sheet: the file is
             // opened again on the fresh one, and the run goes on from here.
-            m_currentSheet.clear();
-            m_officeLost = false;
+            m_subject.sheet.clear();
+            m_steps.officeReplaced();
             openSource(t);
-            if (skipping())
+            if (m_steps.skipping())
                 break;
         }
-        m_sheetFailed = false;
-        const int storedBefore = m_documentsStored;
-        const int skippedBefore = m_sheetsSkipped;
+        m_steps.clearSheet();
+        const int storedBefore = m_tally.documentsStored;
+        const int skippedBefore = m_tally.sheetsSkipped;
         convertSheet(t, sheetIndex);
-        closeScratch();
+        m_workbook.closeScratch();
         m_progress.sheetEnded();
         if (sheetEnded)
-            sheetEnded({m_currentSheet, m_documentsStored > storedBefore ? m_outputPath : QString(),
-                        m_sheetsSkipped > skippedBefore});
-        m_currentSheet.clear();
+            sheetEnded({m_subject.sheet, m_tally.documentsStored > storedBefore ? m_document.outputPath() : QString(),
+                        m_tally.sheetsSkipped > skippedBefore});
+        m_subject.sheet.clear();
     }
-    m_sheetFailed = false;
+    m_steps.clearSheet();
 
     t.step(202, [&] { m_yield(); });
     t.step(204, [&] { m_yield(); });
     m_progress.stepBegun(FileProgress::Step::Closing);
-    closeStep(t, 206, m_source);
-    t.step(208, [&] { m_source.clear(); });
+    m_steps.closeStep(t, 206, m_workbook.component());
+    t.step(208, [&] { m_workbook.release(); });
 }
 
 void SheetTransfer::convertSheet(Trap &t, int sheetIndex)
 {
     if (!selectUsedArea(t, sheetIndex))
         return;
-    sheetStep(t, 152, [&] { dispatch(m_connection.dispatcher(), m_copyFrame, ".uno:Copy", m_args.NoArgs); });
-    if (!skipping())
+    m_steps.sheetStep(t, 152, [&] { m_workbook.copyView().copy(m_connection); });
+    if (!m_steps.skipping())
         t.step(154, [&] { m_pause(0.5); });
-    sheetStep(t, 156, [&] {
-        m_writer = m_connection.desktop()->loadComponentFromURL("private:factory/swriter", "_blank", 0,
-                                                               newDocumentLoadProperties(false));
-    });
-    sheetStep(t, 158, [&] { m_writerController = controllerOf(m_writer, "no text document could be created."); });
-    sheetStep(t, 160, [&] { m_writerFrame = frameOf(m_writer, "no text document could be created."); });
+    m_steps.sheetStep(t, 156, [&] { m_document.create(); });
+    m_steps.sheetStep(t, 158, [&] { m_document.takeController(); });
+    m_steps.sheetStep(t, 160, [&] { m_document.takeFrame(); });
     // Without the copy or the document, a paste would bring the previous sheet's cells.
-    if (!skipping()) {
+    if (!m_steps.skipping()) {
         paste(t);
         storeDocument(t);
     }
-    closeStep(t, 196, m_writer);
-    t.step(198, [&] { m_writer.clear(); });
-}
-
-void SheetTransfer::closeScratch()
-{
-    if (!m_scratch.is() || officeLost())
-        return;
-    try {
-        inOffice(196, [&] { closeDocument(m_scratch, "no scratch workbook."); });
-    } catch (const Failure &) {
-        // only a copy in the office's memory; it goes with the office
-    }
-    m_scratch.clear();
+    m_steps.closeStep(t, 196, m_document.component());
+    t.step(198, [&] { m_document.release(); });
 }
 
 } // namespace tablornis

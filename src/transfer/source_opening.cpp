@@ -4,6 +4,7 @@
 #include "reports/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/load_interaction.h"
+#include "office/property_values.h"
 #include "office/uno_runtime.h"
 #include "platform/trap.h"
 
@@ -20,33 +21,29 @@ void SheetTransfer::openSource(Trap &t)
 {
     // The office's start has bounds of its own; a call's deadline would cut
     // a start on a busy machine.
-    fileStep(t, 120, [&] { m_connection.createServiceManager(); }, OfficeWatchdog::Bound::Own);
-    fileStep(t, 122, [&] { m_connection.createDesktop(); });
-    if (!skipping() && !t.step(124, [&] { loadSource(); }))
-        m_fileFailed = true;
-    fileStep(t, 126, [&] { m_connection.createDispatcher(); });
-    fileStep(t, 128, [&] {
-        m_sourceController = controllerOf(m_source, "the file is not open, so there is nothing to convert.");
-    });
-    fileStep(t, 130, [&] { m_sourceFrame = frameOf(m_source, "the file is not open, so there is nothing to convert."); });
+    m_steps.fileStep(t, 120, [&] { m_connection.createServiceManager(); }, OfficeWatchdog::Bound::Own);
+    m_steps.fileStep(t, 122, [&] { m_connection.createDesktop(); });
+    m_steps.fileProcedureStep(t, 124, [&] { m_workbook.load(m_subject.sourcePath, [&] { return unwritableOutput(); }); });
+    m_steps.fileStep(t, 126, [&] { m_connection.createDispatcher(); });
+    m_steps.fileStep(t, 128, [&] { m_workbook.takeController(); });
+    m_steps.fileStep(t, 130, [&] { m_workbook.takeFrame(); });
 }
 
-void SheetTransfer::loadSource()
+void SourceWorkbook::load(const QString &path, const std::function<QString()> &outputProblem)
 {
     m_source.clear();
-    QString unfit = unfitSource(m_sourcePath);
+    QString unfit = unfitSource(path);
     if (unfit.isEmpty())
-        unfit = unwritableOutput();
+        unfit = outputProblem();
     if (!unfit.isEmpty())
-        throw Failure(quoted(m_sourcePath) + QStringLiteral(": ") + unfit);
+        throw Failure(quoted(path) + QStringLiteral(": ") + unfit);
     const rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
-    const auto properties = isTextTable(m_sourcePath)
-        ? sourceLoadProperties(interaction.get(), csvFilterName, toOUString(csvFilterOptions(m_sourcePath)))
+    const auto properties = isTextTable(path)
+        ? sourceLoadProperties(interaction.get(), csvFilterName, toOUString(csvFilterOptions(path)))
         : sourceLoadProperties(interaction.get());
-    inOffice(124, [&] {
+    m_steps.inOffice(124, [&] {
         try {
-            m_source = m_connection.desktop()->loadComponentFromURL(toOUString(fileUrl(m_sourcePath)), "_blank", 0,
-                                                                    properties);
+            m_source = m_connection.desktop()->loadComponentFromURL(toOUString(fileUrl(path)), "_blank", 0, properties);
             // Formulas whose results a workbook brought along (from .xlsx)
             // show otherwise once worked out again (a truth value as TRUE, not
             // 1), which reading their texts in bulk does: worked out now, the
@@ -61,7 +58,7 @@ void SheetTransfer::loadSource()
         }
     });
     if (!m_source.is())
-        throw Failure(quoted(m_sourcePath) + QStringLiteral(": ")
+        throw Failure(quoted(path) + QStringLiteral(": ")
                       + (interaction->passwordAsked() ? QStringLiteral("the file is password-protected.")
                                                       : QStringLiteral("LibreOffice could not open the file; it may be damaged.")));
 }
@@ -74,7 +71,7 @@ QString SheetTransfer::unwritableOutput() const
     if (options.option4)
         return folderWriteProblem(options.text1);
     if (options.option5)
-        return folderWriteProblem(QFileInfo(m_sourcePath).absolutePath());
+        return folderWriteProblem(QFileInfo(m_subject.sourcePath).absolutePath());
     return {};
 }
 

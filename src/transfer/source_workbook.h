@@ -1,0 +1,73 @@
+#pragma once
+
+#include "proof/sheet_blocks.h"
+
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+
+#include <QString>
+
+#include <functional>
+
+namespace tablornis {
+
+class OfficeConnection;
+class OfficeSteps;
+
+// Where the sheet in work is shown for its copy: the source's own view, or a
+// scratch workbook's.
+struct CopyView {
+    css::uno::Reference<css::frame::XController> controller;
+    css::uno::Reference<css::frame::XFrame> frame;
+    css::uno::Reference<css::sheet::XSpreadsheet> sheet;
+
+    // The workbook that holds the sheet shown.
+    css::uno::Reference<css::frame::XModel> workbook() const { return controller->getModel(); }
+    // Shows the sheet with the block selected; throws when the office did not select it.
+    void select(const SheetBlock &block) const;
+    // Copies the selection to the office's clipboard.
+    void copy(OfficeConnection &connection) const;
+};
+
+// The spreadsheet file in work, opened read-only in the office, with the view
+// that its sheets are copied from.
+class SourceWorkbook {
+public:
+    SourceWorkbook(OfficeConnection &connection, OfficeSteps &steps);
+
+    // Opens the file; throws its plain reason when it cannot. `outputProblem`
+    // tells, before anything is opened, why no document of it could be stored.
+    void load(const QString &path, const std::function<QString()> &outputProblem);
+    void takeController();
+    void takeFrame();
+    int sheetCount() const;
+    css::uno::Reference<css::sheet::XSpreadsheet> sheet(int index) const;
+
+    // Shows the sheet for its copy. A hidden sheet cannot be selected, and the
+    // read-only source cannot show it: its copy in a scratch workbook, shown
+    // there, is selected instead.
+    const CopyView &show(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const QString &name);
+    const CopyView &copyView() const { return m_copy; }
+    // Closes the scratch workbook of a hidden sheet, if one is open.
+    void closeScratch();
+
+    const css::uno::Reference<css::lang::XComponent> &component() const { return m_source; }
+    // Lets go of the file once it is closed.
+    void release() { m_source.clear(); }
+
+private:
+    void openScratchWithSheet(const QString &name);
+
+    OfficeConnection &m_connection;
+    OfficeSteps &m_steps;
+    css::uno::Reference<css::lang::XComponent> m_source;
+    css::uno::Reference<css::frame::XController> m_controller;
+    css::uno::Reference<css::frame::XFrame> m_frame;
+    css::uno::Reference<css::lang::XComponent> m_scratch; // holds a hidden sheet's copy while it is carried over
+    CopyView m_copy;
+};
+
+} // namespace tablornis
