@@ -3,7 +3,10 @@
 # each from a fresh cache, and counts how they ended. The conversions take
 # turns: a plain one; one whose office is killed while it starts; one whose
 # office is killed once it answers (in the middle of the conversion's calls);
-# one stopped by SIGTERM while its office starts. An exit status other than the
+# one stopped by SIGTERM while its office starts; one stopped by SIGTERM while
+# its office is held stopped (SIGSTOP) as it starts, so that it cannot answer.
+# It prints the slowest end after each kind of signal (the program promises a
+# second: it never waits for an office that cannot answer). An exit status other than the
 # documented ones (0, 1; 130 after the signal), or anything left behind, is a
 # failure. Run it beside other work: a busy machine shows timing faults.
 #   bench/exit-runs.sh BUILD_DIR [RUNS]
@@ -55,13 +58,14 @@ book=$work/books/book001.ods
 
 echo "tablornis --convert, $runs runs, each with a fresh cache"
 declare -A outcome=()
-slowest_stop=0
+declare -A slowest=([signal-starting]=0 [signal-stalled]=0)
 for run in $(seq "$runs"); do
-    case $((run % 4)) in
+    case $((run % 5)) in
     1) how=plain ;;
     2) how=killed-starting ;;
     3) how=killed-answering ;;
-    0) how=signal-starting ;;
+    4) how=signal-starting ;;
+    0) how=signal-stalled ;;
     esac
     cache=$work/cache-$run
     tmp=$work/tmp-$run
@@ -90,26 +94,33 @@ for run in $(seq "$runs"); do
         signal-starting)
             start=$(date +%s%N)
             kill -TERM $pid ;;
+        signal-stalled)
+            kill -STOP -- "-$group" 2>/dev/null
+            start=$(date +%s%N)
+            kill -TERM $pid ;;
         esac
     fi
     wait $pid
     status=$?
-    if [ $how = signal-starting ] && [ -n "$office" ]; then
+    if [[ $how == signal-* ]] && [ -n "$office" ]; then
         took=$((($(date +%s%N) - start) / 1000000))
-        [ $took -le $slowest_stop ] || slowest_stop=$took
+        [ $took -le ${slowest[$how]} ] || slowest[$how]=$took
     fi
     outcome["$how $status"]=$((${outcome["$how $status"]:-0} + 1))
     case "$how $status" in
-    "plain 0" | "killed-starting 0" | "killed-starting 1" | "killed-answering 0" | "killed-answering 1" | "signal-starting 130") ;;
+    "plain 0" | "killed-starting 0" | "killed-starting 1" | "killed-answering 0" | "killed-answering 1" | "signal-starting 130" | "signal-stalled 130") ;;
     *) fail "run $run ($how): status $status"; cat "$work/log-$run" ;;
     esac
     [ -z "$(processes_under "$cache")" ] || fail "run $run ($how) left an office"
     [ -z "$(ls -A "$tmp")" ] || fail "run $run ($how) left temporary files: $(ls -A "$tmp")"
     ! ls /tmp/OSL_PIPE_"$(id -u)"_tablornis-"$(id -u)"-$pid-* >/dev/null 2>&1 || fail "run $run ($how) left a pipe"
     [ -z "$(ls -A "$cache/Kestrafel/Tablornis/offices" 2>/dev/null)" ] || fail "run $run ($how) left a profile"
+    # An office left held stopped would stay so: it was counted above, and goes now.
+    [ $how != signal-stalled ] || [ -z "$office" ] || kill -KILL -- "-$group" 2>/dev/null
     rm -rf "$cache" "$tmp" "$out" "$work/log-$run"
 done
 for key in "${!outcome[@]}"; do echo "  $key: ${outcome[$key]} runs"; done | sort
-echo "  slowest end after SIGTERM while the office starts: $slowest_stop ms"
+echo "  slowest end after SIGTERM while the office starts: ${slowest[signal-starting]} ms"
+echo "  slowest end after SIGTERM while the office is held stopped: ${slowest[signal-stalled]} ms"
 echo "failures: $failures"
 [ $failures -eq 0 ]
