@@ -156,8 +156,9 @@ protected:
                 EXPECT_EQ(tableCount(document), static_cast<int>(blocks.size()));
                 const PasteProof proof(workbookDocument, sheet, document, blocks);
                 EXPECT_NO_THROW(proof.proveTables(PasteLimits{}.joinedCells));
-                if (mode.option1 && format == DocumentFormat::Docx)
+                if (mode.option1 && format == DocumentFormat::Docx) {
                     EXPECT_NO_THROW(LookProof(sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells)).prove());
+                }
             }
             closeDocument(document, "");
         }
