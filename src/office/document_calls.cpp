@@ -7,6 +7,7 @@
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XNameReplace.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/DispatchResultEvent.hpp>
 #include <com/sun/star/frame/DispatchResultState.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
@@ -51,6 +52,19 @@ css::uno::Reference<css::container::XIndexAccess> sheetsOf(const css::uno::Refer
 css::uno::Reference<css::text::XText> textOf(const css::uno::Reference<css::lang::XComponent> &writer)
 {
     return queried<css::text::XTextDocument>(writer, "no text document could be created.")->getText();
+}
+
+void withoutUndo(const css::uno::Reference<css::lang::XComponent> &writer, const std::function<void()> &change)
+{
+    const auto undo = queried<css::document::XUndoManagerSupplier>(writer, "no text document could be created.")->getUndoManager();
+    undo->lock();
+    try {
+        change();
+    } catch (...) {
+        undo->unlock();
+        throw;
+    }
+    undo->unlock();
 }
 
 void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, const char *missing)

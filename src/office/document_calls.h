@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tablornis {
 
 // Small calls on the office's documents; each throws Failure with the given
@@ -29,6 +31,9 @@ css::uno::Reference<css::container::XIndexAccess> sheetsOf(const css::uno::Refer
 // The body text of a text document.
 css::uno::Reference<css::text::XText> textOf(const css::uno::Reference<css::lang::XComponent> &writer);
 void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, const char *missing);
+// Makes the changes of `change` to a text document without an undo step,
+// which would copy what they change first.
+void withoutUndo(const css::uno::Reference<css::lang::XComponent> &writer, const std::function<void()> &change);
 css::uno::Any dispatch(const css::uno::Reference<css::frame::XDispatchHelper> &dispatcher,
                        const css::uno::Reference<css::frame::XFrame> &frame, const char *command,
                        const css::uno::Sequence<css::beans::PropertyValue> &args);

@@ -158,11 +158,14 @@ bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const
             return false;
         // Each block has a deadline of its own: a block that stalls costs its sheet.
         if (!step(line, [&] {
+                std::vector<CellCharacters> characters;
                 if (tables)
-                    copyAsShown(m_connection.context(), format, m_workbook, m_sheet, m_blocks[i], m_defaultSize);
+                    characters = copyAsShown(m_connection.context(), format, m_workbook, m_sheet, m_blocks[i], m_defaultSize);
                 pasteAtEnd(format, i == 0);
-                if (format == htmlFormat)
+                if (format == htmlFormat) {
                     matchLastTable(m_sheet, target.document, m_blocks[i]);
+                    setCellCharacters(target.document, characters);
+                }
                 if (tables)
                     forgetCopy(m_connection.context());
                 if (held && tables && !heldUntilStored)

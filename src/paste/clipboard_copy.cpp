@@ -71,7 +71,7 @@ void rewriteClipboard(const Reference<css::uno::XComponentContext> &context, int
 
 } // namespace
 
-void copyAsShown(const Reference<css::uno::XComponentContext> &context, int format,
+std::vector<CellCharacters> copyAsShown(const Reference<css::uno::XComponentContext> &context, int format,
                  const Reference<css::uno::XInterface> &workbook, const Reference<css::sheet::XSpreadsheet> &sheet,
                  const SheetBlock &block, double defaultSize)
 {
@@ -88,19 +88,20 @@ void copyAsShown(const Reference<css::uno::XComponentContext> &context, int form
         rewriteClipboard(context, format, [&](const QByteArray &html) {
             return htmlWithLooks(htmlAsShown(html, texts), shown, looks, defaultSize);
         });
-        return;
+        return cellCharacters(sheet, shown, looks);
     }
     const ShownBlock shown = shownBlock({}, sheet, block, false);
     const bool whole = shown.merged.empty()
         && shown.rows.size() == static_cast<std::size_t>(block.lastRow - block.firstRow + 1)
         && shown.columns.size() == static_cast<std::size_t>(block.lastColumn - block.firstColumn + 1);
     if (whole)
-        return;
+        return {};
     rewriteClipboard(context, format, [&](const QByteArray &rtf) {
         return rtfAsShown(rtf, [&](std::size_t row, std::size_t column) {
             return row < shown.rows.size() && shown.covered(shown.rows[row], block.firstColumn + static_cast<qint32>(column));
         });
     });
+    return {};
 }
 
 void forgetCopy(const Reference<css::uno::XComponentContext> &context)

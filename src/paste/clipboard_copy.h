@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paste/cell_characters.h"
 #include "proof/sheet_blocks.h"
 
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -14,8 +15,9 @@ namespace tablornis {
 // Puts the copy of `block` of `sheet` (in `workbook`) on the office's
 // clipboard back as the sheet shows it, in the flavour that `format` (HTML or
 // RTF) pastes, alone; the next copy replaces it. HTML carries each cell's
-// look, for a sheet whose default font size is `defaultSize` points.
-void copyAsShown(const css::uno::Reference<css::uno::XComponentContext> &context, int format,
+// look, for a sheet whose default font size is `defaultSize` points; with
+// it come the cells whose characters the paste cannot give their look.
+std::vector<CellCharacters> copyAsShown(const css::uno::Reference<css::uno::XComponentContext> &context, int format,
                  const css::uno::Reference<css::uno::XInterface> &workbook,
                  const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block, double defaultSize);
 

@@ -2,12 +2,13 @@
 
 #include "paste/html_cells.h"
 #include "proof/column_widths.h"
+#include "office/document_calls.h"
 #include "office/office_ref.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/text/HoriOrientation.hpp>
@@ -138,27 +139,28 @@ double takeDefaultFont(const Reference<css::uno::XInterface> &workbook,
         queried<css::lang::XMultiServiceFactory>(writer, "no text document could be created.")
             ->createInstance("com.sun.star.text.Defaults"),
         "no text document could be created.");
-    for (const char *name : {"CharFontName", "CharHeight"})
+    for (const char *name : {"CharFontName", "CharHeight", "CharFontNameAsian", "CharHeightAsian", "CharFontNameComplex",
+                             "CharHeightComplex"})
         defaults->setPropertyValue(rtl::OUString::createFromAscii(name), plain->getPropertyValue(rtl::OUString::createFromAscii(name)));
     return plain->getPropertyValue("CharHeight").get<float>();
 }
 
-namespace {
-
-// Sets a property of a table without an undo step, which would copy the whole table first.
-void setUndone(const Reference<css::lang::XComponent> &writer, const Reference<css::beans::XPropertySet> &table,
-               const rtl::OUString &name, const css::uno::Any &value)
+void plainLinks(const Reference<css::lang::XComponent> &writer)
 {
-    const auto undo = queried<css::document::XUndoManagerSupplier>(writer, "no text document could be created.")->getUndoManager();
-    undo->lock();
-    try {
-        table->setPropertyValue(name, value);
-    } catch (...) {
-        undo->unlock();
-        throw;
+    const auto families = queried<css::style::XStyleFamiliesSupplier>(writer, "no text document could be created.")->getStyleFamilies();
+    const auto styles = queried<css::container::XNameAccess>(families->getByName("CharacterStyles"),
+                                                             "the text document has no character styles.");
+    for (const char *name : {"Internet link", "Visited Internet Link"}) {
+        if (!styles->hasByName(rtl::OUString::createFromAscii(name)))
+            continue;
+        const auto style = queried<css::beans::XPropertyState>(styles->getByName(rtl::OUString::createFromAscii(name)),
+                                                               "the text document has no link style.");
+        for (const char *property : {"CharColor", "CharUnderline"})
+            style->setPropertyToDefault(rtl::OUString::createFromAscii(property));
     }
-    undo->unlock();
 }
+
+namespace {
 
 // The import gives each column at least the width of the sheet's column: a
 // table of more such columns than the page holds runs off its right edge,
@@ -174,7 +176,7 @@ void fitToPage(const Reference<css::lang::XComponent> &writer, const Reference<c
     const sal_Int32 textWidth = page->getPropertyValue("Width").get<sal_Int32>()
         - page->getPropertyValue("LeftMargin").get<sal_Int32>() - page->getPropertyValue("RightMargin").get<sal_Int32>();
     if (table->getPropertyValue("Width").get<sal_Int32>() > textWidth)
-        setUndone(writer, table, "HoriOrient", css::uno::Any(css::text::HoriOrientation::FULL));
+        withoutUndo(writer, [&] { table->setPropertyValue("HoriOrient", css::uno::Any(css::text::HoriOrientation::FULL)); });
 }
 
 } // namespace
@@ -187,7 +189,7 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
         "the text document has no tables.");
     if (tables->getCount() == 0)
         return;
-    const auto wanted = shares(sheetColumnWidths(sheet, shownBlock({}, sheet, block, false).columns));
+    const auto wanted = shares(tableColumns(sheet, shownBlock({}, sheet, block, false)));
     const auto properties = queried<css::beans::XPropertySet>(tables->getByIndex(tables->getCount() - 1),
                                                               "the text document has no tables.");
     fitToPage(writer, properties);
@@ -206,7 +208,7 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
         reached += wanted[static_cast<std::size_t>(i)];
         separators.getArray()[i].Position = static_cast<sal_Int16>(std::lround(reached * sum));
     }
-    setUndone(writer, properties, "TableColumnSeparators", css::uno::Any(separators));
+    withoutUndo(writer, [&] { properties->setPropertyValue("TableColumnSeparators", css::uno::Any(separators)); });
 }
 
 } // namespace tablornis

@@ -27,10 +27,15 @@ namespace tablornis {
 // a sheet whose default size is `defaultSize` points.
 QByteArray htmlWithLooks(const QByteArray &html, const ShownBlock &shown, const BlockLooks &looks, double defaultSize);
 
-// Gives the text document the font and size of the default cell style of
-// `workbook` as its own defaults; returns that size in points.
+// Gives the text document the fonts and sizes (Western, Asian and complex)
+// of the default cell style of `workbook` as its own defaults; returns the
+// Western size in points.
 double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook,
                      const css::uno::Reference<css::lang::XComponent> &writer);
+
+// A link keeps the look of its cell's text: the text document's link styles
+// (underlined, dark blue) add none of their own.
+void plainLinks(const css::uno::Reference<css::lang::XComponent> &writer);
 
 // The columns of a pasted table in the proportions of the sheet's. The text
 // document's HTML import spreads a table's width over its columns by their
@@ -38,9 +43,11 @@ double takeDefaultFont(const css::uno::Reference<css::uno::XInterface> &workbook
 // widths, once joined, have no columns of their own any more.
 //
 // Gives the document's last table, just pasted from `block`, the widths of
-// the block's visible columns, before it is joined to the table above. A
-// table whose first row has cells of other widths (a merged area) keeps
-// the widths its import gave it. A table wider than the page is fitted to it.
+// the block's visible columns, before it is joined to the table above;
+// columns that cells merged alike in every row leave as one take their sum.
+// A table whose rows part their cells at different edges keeps the widths
+// its import gave it (the office gives no separators for it). A table wider
+// than the page is fitted to it.
 void matchLastTable(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet,
                     const css::uno::Reference<css::lang::XComponent> &writer, const SheetBlock &block);
 

@@ -180,7 +180,7 @@ void LookProof::prove() const
         const auto table = tables[m_tableOf[block]];
         const ShownBlock shown = shownBlock({}, m_sheet, m_blocks[block], false);
         if (tableStarts)
-            if (const QString width = widthDifference(table, shown.columns); !width.isEmpty())
+            if (const QString width = widthDifference(table, tableColumns(m_sheet, shown)); !width.isEmpty())
                 widths << width;
         // A row's place in the table: merged areas from above leave no row of its own.
         std::vector<qint32> documentRow(shown.rows.size(), -1);
@@ -202,14 +202,14 @@ void LookProof::prove() const
         throw Failure(lookReport(differences, widths));
 }
 
-QString LookProof::widthDifference(const Reference<css::text::XTextTable> &table, const std::vector<qint32> &columns) const
+QString LookProof::widthDifference(const Reference<css::text::XTextTable> &table, const std::vector<TableColumn> &columns) const
 {
     const auto arrived = shares(documentColumnWidths(table));
-    const auto wanted = shares(sheetColumnWidths(m_sheet, columns));
+    const auto wanted = shares(columns);
     for (std::size_t i = 0; i < arrived.size() && i < wanted.size(); ++i)
         if (std::abs(arrived[i] - wanted[i]) > widthTolerance * wanted[i])
             return QStringLiteral("column %1 is %2 % of its table's width, not %3 %")
-                .arg(cellName(0, columns[i]).chopped(1))
+                .arg(cellName(0, columns[i].first).chopped(1))
                 .arg(arrived[i] * 100, 0, 'f', 1)
                 .arg(wanted[i] * 100, 0, 'f', 1);
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "proof/cell_looks.h"
+#include "proof/column_widths.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
@@ -34,7 +35,7 @@ public:
 
 private:
     // How the table's column widths differ from the sheet's `columns`, or empty.
-    QString widthDifference(const css::uno::Reference<css::text::XTextTable> &table, const std::vector<qint32> &columns) const;
+    QString widthDifference(const css::uno::Reference<css::text::XTextTable> &table, const std::vector<TableColumn> &columns) const;
     // The cells looked at, as (shown row, shown column): each look's first and
     // last cell on rows without merged areas, holding text where one does.
     std::vector<std::pair<std::size_t, std::size_t>> representatives(const ShownBlock &shown, const BlockLooks &looks) const;

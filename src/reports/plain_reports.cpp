@@ -95,6 +95,7 @@ QString officeTrouble(int line)
         {152, "LibreOffice could not copy the sheet's cells."},
         {160, "LibreOffice could not create a text document."},
         {176, "LibreOffice could not paste the cells into the text document."},
+        {177, "LibreOffice could not read the text document back to compare it with the sheet."},
         {184, "LibreOffice could not read the sheet's name."},
         {194, "LibreOffice could not store the document."},
         {196, "LibreOffice could not close the text document."},

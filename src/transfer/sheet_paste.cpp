@@ -9,6 +9,13 @@
 
 namespace tablornis {
 
+namespace {
+
+// Between the paste's steps and the output name's.
+constexpr int proofStep = 177;
+
+} // namespace
+
 int SheetTransfer::chosenFormat() const
 {
     const ConversionOptions options = m_options.options();
@@ -51,13 +58,17 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
     };
     const auto writer = m_document.component();
     if (format == htmlFormat)
-        m_steps.officeStep(t, line, [&] { m_blockPaste.setDefaultSize(takeDefaultFont(view.workbook(), writer)); });
+        m_steps.officeStep(t, line, [&] {
+            m_blockPaste.setDefaultSize(takeDefaultFont(view.workbook(), writer));
+            plainLinks(writer);
+        });
     if (!m_blockPaste.pasteAll(m_document.pasteTarget(), format, line, copy, step))
         return;
     if (format == htmlFormat)
         m_steps.officeStep(t, line, [&] { restoreMarkedSpace(writer); });
     m_progress.stepBegun(FileProgress::Step::Proving);
-    m_steps.officeStep(t, line, [&] {
+    // A step of its own: what fails while the document is read back is no failed paste.
+    m_steps.officeStep(t, proofStep, [&] {
         const PasteProof proof(view.workbook(), view.sheet, writer, m_blockPaste.blocks());
         if (format == metafileFormat)
             proof.provePictures(m_connection.context(), m_blockPaste.pictures());

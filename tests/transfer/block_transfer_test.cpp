@@ -164,7 +164,7 @@ TEST_F(BlockTransferTest, APictureThatDrawsOnlyPartOfItsBlockIsReportedAndKept)
     const QString book = workbook(QStringLiteral("tall.ods"), {sheet});
     PasteLimits limits;
     limits.pictureRows = 2000; // more than the office draws in one picture
-    ASSERT_EQ(convertIn(pasteModes[2], book, limits), std::vector<int>{176});
+    ASSERT_EQ(convertIn(pasteModes[2], book, limits), std::vector<int>{177});
     // Every row is looked for: the report names the first rows the picture lacks.
     const QRegularExpression report(QStringLiteral("^Sheet \"Tall\" of \".*\": the picture does not show rows 1,0\\d\\d, "
                                                    "[0-9, ]+ and \\d+ more of the sheet; the document was kept as it is\\.$"));
