@@ -1,4 +1,5 @@
 #include "office/office_leftovers.h"
+#include "office/office_pipe.h"
 #include "office/office_process.h"
 #include "office/office_setup.h"
 #include "office/office_start.h"
@@ -37,7 +38,7 @@ void OfficeProcess::endAbandonedOffices(const QString &officesFolder)
             && commandLine.readAll().contains(QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded).toUtf8()))
             ::killpg(group, SIGKILL);
         // A killed office leaves its sockets.
-        removeOfficeSockets(officePipeName(name), profile);
+        removeOfficeSockets(recordedPipeName(profile), profile);
         QDir(profile).removeRecursively();
     }
 }

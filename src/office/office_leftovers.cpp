@@ -44,17 +44,22 @@ std::array<std::atomic<pid_t>, 256> runningGroups{};
 
 } // namespace
 
+QString officeSocket(const QString &pipeName)
+{
+    return socketFolder() + QStringLiteral("/OSL_PIPE_%1_").arg(::getuid()) + pipeName;
+}
+
 QStringList officeSockets(const QString &pipeName, const QString &profileDir)
 {
-    const QString prefix = socketFolder() + QStringLiteral("/OSL_PIPE_%1_").arg(::getuid());
-    return {prefix + pipeName, prefix + profilePipeName(profileDir)};
+    return {officeSocket(pipeName), officeSocket(profilePipeName(profileDir))};
 }
 
 void removeOfficeSockets(const QString &pipeName, const QString &profileDir)
 {
     for (const QString &socket : officeSockets(pipeName, profileDir)) {
         struct stat status = {};
-        if (::lstat(QFile::encodeName(socket).constData(), &status) == 0 && S_ISSOCK(status.st_mode))
+        if (::lstat(QFile::encodeName(socket).constData(), &status) == 0 && S_ISSOCK(status.st_mode)
+            && status.st_uid == ::getuid())
             QFile::remove(socket);
     }
 }

@@ -11,7 +11,10 @@ namespace tablornis {
 // connection on, and the one it uses to find another office on the same
 // profile. An office ended in order removes them; a killed one leaves them.
 QStringList officeSockets(const QString &pipeName, const QString &profileDir);
+// The socket of the pipe of that name.
+QString officeSocket(const QString &pipeName);
 // Removes the office's sockets that are still there; call once it has ended.
+// Only sockets of this user go: under a taken name stands another's.
 void removeOfficeSockets(const QString &pipeName, const QString &profileDir);
 
 // The office's own temporary folder: inside its profile, so that it goes

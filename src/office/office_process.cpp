@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/program_end.h"
 #include "office/office_leftovers.h"
+#include "office/office_network.h"
 #include "office/office_start.h"
 #include "office/profile_settings.h"
 
@@ -30,7 +31,8 @@
 
 namespace tablornis {
 
-OfficeProcess::OfficeProcess(OfficeSetup setup) : m_setup(std::move(setup)), m_owner(getpid())
+OfficeProcess::OfficeProcess(OfficeSetup setup, PipeNames pipeNames)
+    : m_setup(std::move(setup)), m_pipeNames(std::move(pipeNames)), m_owner(getpid())
 {
     // A second termination signal ends every office at once; the program
     // then removes what they left, as after any office that had to be killed.
@@ -65,7 +67,13 @@ css::uno::Reference<css::uno::XComponentContext> OfficeProcess::tryResolve(std::
         answered.notify_one();
         guard.join();
     });
-    return resolvePipe(m_setup.pipeName);
+    return resolvePipe(pipeName());
+}
+
+QString OfficeProcess::pipeName()
+{
+    const std::lock_guard guard(m_lock);
+    return m_setup.pipeName;
 }
 
 void OfficeProcess::startInBackground()
@@ -141,6 +149,14 @@ void OfficeProcess::spawn()
         throw Failure(QStringLiteral("LibreOffice was ended because the conversion was stopped."));
     writeProfileSettings(m_setup.profileDir);
     QDir().mkpath(officeTempDir(m_setup.profileDir));
+    // What an office of ours that died left goes; a name still taken then is
+    // someone else's, and is never used.
+    removeOfficeSockets(m_setup.pipeName, m_setup.profileDir);
+    m_setup.pipeName = freePipeName(m_setup.pipeName, m_pipeNames);
+    QFile pipeRecord(m_setup.profileDir + QLatin1Char('/') + pipeRecordName);
+    if (pipeRecord.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        pipeRecord.write(m_setup.pipeName.toUtf8());
+    const NetworkIsolation isolation;
 
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls are allowed.
@@ -169,6 +185,7 @@ void OfficeProcess::spawn()
         throw Failure(QStringLiteral("LibreOffice could not be started: %1").arg(QString::fromLocal8Bit(strerror(errno))));
     if (pid == 0) {
         setsid(); // its own process group, so that it can be ended as a whole
+        isolation.isolate();
         if (memoryLimit > 0) {
             const rlimit limit{memoryLimit, memoryLimit};
             setrlimit(RLIMIT_AS, &limit);

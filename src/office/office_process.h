@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/office_pipe.h"
 #include "office/office_setup.h"
 
 #include <com/sun/star/uno/XComponentContext.hpp>
@@ -19,12 +20,15 @@ namespace tablornis {
 // No other program ever talks to it, so nothing is shared with another copy.
 class OfficeProcess {
 public:
-    explicit OfficeProcess(OfficeSetup setup);
+    // Its pipe is the setup's, or when that name is taken, one from `pipeNames`.
+    explicit OfficeProcess(OfficeSetup setup, PipeNames pipeNames = drawPipeName);
     ~OfficeProcess();
     OfficeProcess(const OfficeProcess &) = delete;
     OfficeProcess &operator=(const OfficeProcess &) = delete;
 
     const OfficeSetup &setup() const { return m_setup; }
+    // The pipe the office answers on; another name is drawn when a start finds it taken.
+    QString pipeName();
     bool isInstalled() const { return !m_setup.soffice.isEmpty(); }
 
     // Starts the office unless it runs already; does not wait for it.
@@ -91,6 +95,7 @@ private:
     int reapIfEnded();
 
     OfficeSetup m_setup;
+    const PipeNames m_pipeNames;
     // The office is started from the thread of the pending office call and
     // ended from the waiting one.
     std::recursive_mutex m_lock;

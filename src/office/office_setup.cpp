@@ -1,5 +1,6 @@
 #include "office_setup.h"
 
+#include "office/office_pipe.h"
 #include "office/office_process.h"
 
 #include <QDir>
@@ -107,11 +108,6 @@ void removeTemporaryCache()
         fallback->remove();
 }
 
-QString officePipeName(const QString &instance)
-{
-    return QStringLiteral("tablornis-%1-%2").arg(getuid()).arg(instance);
-}
-
 OfficeSetup OfficeSetup::forThisCopy(int offices)
 {
     static std::atomic<int> serial{0};
@@ -123,7 +119,7 @@ OfficeSetup OfficeSetup::forThisCopy(int offices)
     setup.soffice = findSoffice();
     setup.templateDir = cache + QStringLiteral("/office-profile");
     setup.profileDir = cache + QStringLiteral("/offices/") + instance;
-    setup.pipeName = officePipeName(instance);
+    setup.pipeName = drawPipeName();
     setup.memoryLimitBytes = memoryLimitFromEnvironment(offices);
     setup.logFile = officeLogFile(cache);
     return setup;

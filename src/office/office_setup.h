@@ -45,8 +45,6 @@ const OfficeCache &officeCache();
 // As the process leaves, without its static objects' end: removes the
 // temporary cache folder, if one serves.
 void removeTemporaryCache();
-// The pipe of the office whose profile folder is named `instance`.
-QString officePipeName(const QString &instance);
 
 // Where the offices' own messages go.
 QString officeLogFile(const QString &cacheFolder);

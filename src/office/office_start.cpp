@@ -1,6 +1,8 @@
 #include "office_start.h"
 
 #include "office/office_leftovers.h"
+#include "office/office_network.h"
+#include "office/office_pipe.h"
 #include "office/uno_runtime.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -40,6 +42,8 @@ QStringList officeArguments(const QString &profileDir, const QString &pipeName)
 
 css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipeName)
 {
+    if (!isOwnPipe(pipeName))
+        return {}; // not there yet, or someone else's
     const auto resolver = css::bridge::UnoUrlResolver::create(localUnoContext());
     try {
         const auto remote =
@@ -89,7 +93,7 @@ bool makeProfileTemplate(const QString &soffice, const QString &templateDir, con
     const QString building = templateDir + QStringLiteral(".new");
     QDir(building).removeRecursively();
     QDir().mkpath(officeTempDir(building));
-    const QString pipe = QStringLiteral("tablornis-%1-%2-profile").arg(getuid()).arg(getpid());
+    const QString pipe = freePipeName(drawPipeName(), drawPipeName);
     QProcess office;
     office.setEnvironment(officeEnvironment(building));
     if (const int log = openOfficeLog(logFile); log >= 0) {
@@ -101,7 +105,11 @@ bool makeProfileTemplate(const QString &soffice, const QString &templateDir, con
         office.setStandardErrorFile(QProcess::nullDevice());
     }
     // Its own process group, so that it can be ended as a whole, also by a second signal.
-    office.setChildProcessModifier([] { ::setsid(); });
+    const NetworkIsolation isolation;
+    office.setChildProcessModifier([&isolation] {
+        ::setsid();
+        isolation.isolate();
+    });
     office.start(soffice, officeArguments(building, pipe));
     const pid_t group = office.waitForStarted() ? static_cast<pid_t>(office.processId()) : 0;
     if (group > 0)

@@ -16,7 +16,7 @@ inline const QString pidRecordName = QStringLiteral("tablornis-office.pid");
 // The command line of a headless office on its own profile, answering on the pipe.
 QStringList officeArguments(const QString &profileDir, const QString &pipeName);
 // The component context of the office answering on the pipe; null when none
-// answers. Throws css::lang::DisposedException when this process has the
+// answers, and when the pipe is not a socket of this user. Throws css::lang::DisposedException when this process has the
 // office's objects only as stand-ins from a connection that the office broke
 // off: every new connection is handed those, so this office cannot serve again.
 css::uno::Reference<css::uno::XComponentContext> resolvePipe(const QString &pipeName);

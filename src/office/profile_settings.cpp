@@ -19,6 +19,14 @@ constexpr ProfileSetting privateOfficeSettings[] = {
     {"/org.openoffice.Office.Linguistic/SpellChecking", "IsSpellAuto", "false"},
     {"/org.openoffice.Office.Writer/AutoFunction/Completion", "Enable", "false"},
     {"/org.openoffice.Office.Writer/AutoFunction/Completion", "CollectWords", "false"},
+    // A file from anyone reaches nothing beyond itself: its linked images
+    // (in cells, drawings, charts and headers) are not loaded, since no
+    // document's place counts as trusted ...
+    {"/org.openoffice.Office.Common/Security/Scripting", "BlockUntrustedRefererLinks", "true"},
+    // ... and its links to other files, sheets and areas are never updated
+    // (1: never, in Calc; 0: never, in Writer).
+    {"/org.openoffice.Office.Calc/Content/Update", "Link", "1"},
+    {"/org.openoffice.Office.Writer/Content/Update", "Link", "0"},
 };
 
 const QByteArray itemsEnd = "</oor:items>";

@@ -1,6 +1,7 @@
 #include "property_values.h"
 
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/UpdateDocMode.hpp>
 
 #include <vector>
 
@@ -21,6 +22,8 @@ sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &
     std::vector<css::beans::PropertyValue> properties{
         MakePropertyValue("Hidden", css::uno::Any(true)), MakePropertyValue("ReadOnly", css::uno::Any(true)),
         MakePropertyValue("MacroExecutionMode", css::uno::Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+        // Its links keep what they showed when the file was stored.
+        MakePropertyValue("UpdateDocMode", css::uno::Any(css::document::UpdateDocMode::NO_UPDATE)),
         MakePropertyValue("InteractionHandler", css::uno::Any(interaction))};
     if (!filterName.isEmpty()) {
         properties.push_back(MakePropertyValue("FilterName", css::uno::Any(filterName)));

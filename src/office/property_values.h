@@ -11,7 +11,7 @@ css::beans::PropertyValue MakePropertyValue(const rtl::OUString &name, const css
 
 // The source is never stored: loaded hidden and read-only, it gets no lock
 // file, and a file another office holds open loads as well. It never runs a
-// macro of its own. The office's questions while loading go to `interaction`.
+// macro of its own, nor updates a link. The office's questions while loading go to `interaction`.
 // A filter named is used with its options; without one the office finds it.
 css::uno::Sequence<css::beans::PropertyValue>
 sourceLoadProperties(const css::uno::Reference<css::task::XInteractionHandler> &interaction,

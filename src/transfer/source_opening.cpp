@@ -1,6 +1,7 @@
 #include "transfer/sheet_transfer.h"
 
 #include "transfer/csv_options.h"
+#include "transfer/linked_pictures.h"
 #include "reports/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/load_interaction.h"
@@ -50,6 +51,7 @@ void SourceWorkbook::load(const QString &path, const std::function<QString()> &o
             // copy and the proof see the same.
             if (const css::uno::Reference<css::sheet::XCalculatable> formulas(m_source, css::uno::UNO_QUERY); formulas.is())
                 formulas->calculateAll();
+            dropLinkedPictures(m_source);
         } catch (const css::lang::IllegalArgumentException &) {
             // An encrypted .xlsx asks for its password while its type is
             // found, and without one its type is not found.

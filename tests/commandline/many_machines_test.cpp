@@ -4,6 +4,7 @@
 #include "commandline/recipe_tree.h"
 #include "commandline/shard.h"
 #include "office/office_leftovers.h"
+#include "office/office_pipe.h"
 #include "office/office_setup.h"
 #include "support/unwritable_folder.h"
 
@@ -358,9 +359,8 @@ TEST_F(ManyMachinesTest, ACopyKilledWhileItsOfficeStoresLeavesNothingBesideTheDo
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(filesBelow(out), QStringList());
     // Its office lives on, with its sockets in the temporary folder.
-    const QString instance = QStringLiteral("%1-0").arg(copy);
-    const QStringList sockets =
-        officeSockets(officePipeName(instance), cache() + QStringLiteral("/Kestrafel/Tablornis/offices/") + instance);
+    const QString profile = cache() + QStringLiteral("/Kestrafel/Tablornis/offices/%1-0").arg(copy);
+    const QStringList sockets = officeSockets(recordedPipeName(profile), profile);
     EXPECT_TRUE(std::any_of(sockets.begin(), sockets.end(), [](const QString &socket) { return QFileInfo::exists(socket); }));
 
     const Finished restart = run(arguments);

@@ -38,7 +38,7 @@ def main():
     job_file, index, claim, name = sys.argv[1:5]
     read_only_claim = "--read-only-claim" in sys.argv[5:]
     with open(job_file, encoding="utf-8") as stream:
-        job = yaml.safe_load(stream)
+        job = next(document for document in yaml.safe_load_all(stream) if document["kind"] == "Job")
     job_fields = job["spec"]
     assert job_fields["completionMode"] == "Indexed" and 0 <= int(index) < job_fields["completions"]
     pod = job_fields["template"]["spec"]

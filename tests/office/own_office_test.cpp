@@ -113,7 +113,8 @@ QStringList pipesOf(qint64 copy)
             found << entry;
     for (int serial = 0; serial < 4; ++serial) {
         const QString instance = QStringLiteral("%1-%2").arg(copy).arg(serial);
-        for (const QString &socket : officeSockets(officePipeName(instance), cacheFolder() + QStringLiteral("/offices/") + instance))
+        const QString profile = cacheFolder() + QStringLiteral("/offices/") + instance;
+        for (const QString &socket : officeSockets(recordedPipeName(profile), profile))
             if (QFileInfo::exists(socket))
                 found << socket;
     }
