@@ -7,6 +7,7 @@
 
 #include "proof/look_proof.h"
 #include "proof/paste_proof.h"
+#include "transfer/document_format.h"
 #include "office/document_calls.h"
 #include "office/office_process.h"
 #include "office/office_ref.h"
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
             return static_cast<qint32>(cells / (band.lastColumn - band.firstColumn + 1));
         };
         const auto unmerged = [](const SheetBlock &block) { return block.lastRow; };
-        const auto blocks = planBlocks(end.EndRow, end.EndColumn, limits.columns, rowsFor, unmerged, unmerged);
+        const auto blocks = planBlocks(end.EndRow, end.EndColumn, traitsOf(DocumentFormat::Odt).columns, rowsFor, unmerged, unmerged);
         const long before = office.processorTime();
         QElapsedTimer timer;
         timer.start();

@@ -1,5 +1,5 @@
 // Converts files in order through the "Start Converting" handler and times each one.
-// tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) [--office-memory]
+// tablornis-bench [--mode keep|plain|picture|none] [--to odt|docx|pdf] (--out DIR | --beside) [--office-memory]
 //                 [--stop-after S [--stop-in TEXT]] FILE...
 // With --office-memory, each file is followed by "memory <files done> <office kB> <office peak kB>
 // <office processor seconds>" on standard error: on a busy machine the processor time tells more than the clock.
@@ -89,7 +89,7 @@ public:
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tablornis-bench [--mode keep|plain|picture|none] (--out DIR | --beside) "
+    std::fprintf(stderr, "usage: tablornis-bench [--mode keep|plain|picture|none] [--to odt|docx|pdf] (--out DIR | --beside) "
                          "[--office-memory] [--stop-after SECONDS [--stop-in TEXT]] FILE...\n");
     return 2;
 }
@@ -132,6 +132,11 @@ std::optional<ConversionOptions> parse(const QStringList &arguments, QStringList
             options.option1 = mode == QLatin1String("keep");
             options.option2 = mode == QLatin1String("plain");
             options.option3 = mode == QLatin1String("picture");
+        } else if (argument == QLatin1String("--to") && i + 1 < arguments.size()) {
+            const auto format = formatNamed(arguments[++i]);
+            if (!format)
+                return std::nullopt;
+            options.to = *format;
         } else if (argument == QLatin1String("--out") && i + 1 < arguments.size()) {
             options.option4 = true;
             options.text1 = arguments[++i];

@@ -8,10 +8,12 @@
 # (The 3 parts are written out, not taken from the array's size, which is 1
 # for a task submitted on its own.)
 # Exit status 75: this machine cannot convert; submit the task again elsewhere.
+# The documents are ODF text; for Word or PDF set to=docx or to=pdf below.
 #SBATCH --job-name=tablornis
 #SBATCH --array=0-2
 #SBATCH --cpus-per-task=2
+to=odt
 mkdir -p documents reports
 exec tablornis --convert --shard "$SLURM_ARRAY_TASK_ID/3" \
-    --jobs "$((2 * ${SLURM_CPUS_PER_TASK:-1}))" --out documents \
+    --jobs "$((2 * ${SLURM_CPUS_PER_TASK:-1}))" --to "$to" --out documents \
     --report "reports/$SLURM_ARRAY_TASK_ID.jsonl" --skip-done spreadsheets

@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth x11-utils imagemagick desktop-file-utils dbus at-spi2-core
   dpkg-dev file appstream
-  debhelper lintian autopkgtest git strace unzip
+  debhelper lintian autopkgtest git strace unzip poppler-utils
   fonts-liberation fonts-dejavu-core
 )
 if [ "${1:-}" = --schedulers ]; then

@@ -159,6 +159,19 @@ QLineEdit:focus {
     padding: 0px 4px;
 }
 
+QComboBox {
+    background: #ffffff;
+    color: #1f2933;
+    border: 1px solid #c5ccd6;
+    border-radius: 4px;
+    padding: 0px 5px;
+}
+
+QComboBox:focus {
+    border: 2px solid #1f55b8;
+    padding: 0px 4px;
+}
+
 QLineEdit:disabled {
     background: #f1f3f6;
     color: #9aa3ae;

@@ -27,6 +27,7 @@ bool setMode(ConversionOptions &options, const QString &mode)
 struct Options {
     QCommandLineOption convert{QStringLiteral("convert")};
     QCommandLineOption mode{QStringLiteral("mode"), {}, QStringLiteral("MODE")};
+    QCommandLineOption to{QStringLiteral("to"), {}, QStringLiteral("FORMAT")};
     QCommandLineOption out{QStringLiteral("out"), {}, QStringLiteral("DIR")};
     QCommandLineOption beside{QStringLiteral("beside")};
     QCommandLineOption jobs{QStringLiteral("jobs"), {}, QStringLiteral("N")};
@@ -62,6 +63,12 @@ std::optional<QString> applyValues(const QCommandLineParser &parser, const Optio
 {
     if (parser.isSet(o.mode) && !setMode(result.options, parser.value(o.mode)))
         return QStringLiteral("unknown mode \"%1\" (keep, plain or picture)").arg(parser.value(o.mode));
+    if (parser.isSet(o.to)) {
+        const auto format = formatNamed(parser.value(o.to));
+        if (!format)
+            return QStringLiteral("unknown format \"%1\" (odt, docx or pdf)").arg(parser.value(o.to));
+        result.options.to = *format;
+    }
     if (parser.isSet(o.jobs)) {
         bool ok = false;
         result.jobs = parser.value(o.jobs).toInt(&ok);
@@ -104,7 +111,7 @@ Parsed parseConvertArguments(const QStringList &arguments, int jobs)
 {
     QCommandLineParser parser;
     const Options o;
-    parser.addOptions({o.convert, o.mode, o.out, o.beside, o.jobs, o.ext, o.help, o.version});
+    parser.addOptions({o.convert, o.mode, o.to, o.out, o.beside, o.jobs, o.ext, o.help, o.version});
     parser.addOptions({o.shard, o.report, o.skipDone});
     parser.addOptions({o.maxCells});
     parser.addPositionalArgument(QStringLiteral("PATH"), {});
@@ -129,7 +136,7 @@ Parsed parseConvertArguments(const QStringList &arguments, int jobs)
 
 QString convertUsage()
 {
-    return QStringLiteral("usage: tablornis --convert [--mode keep|plain|picture] (--out DIR | --beside) [--jobs N] "
+    return QStringLiteral("usage: tablornis --convert [--mode keep|plain|picture] [--to odt|docx|pdf] (--out DIR | --beside) [--jobs N] "
                           "[--ext EXT] [--max-cells N] "
                           "[--shard K/N] [--report FILE [--skip-done]] "
                           "PATH...\n");
@@ -139,8 +146,8 @@ QString convertHelp(int jobs, const QString &logFile)
 {
     return convertUsage() + QStringLiteral(R"(
 Converts spreadsheets into text documents without a window: every sheet with
-content beyond A1:B2 becomes its own document <file>_<sheet>.odt, as "Start
-Converting" makes it. No locale is needed: names are taken as UTF-8.
+content beyond A1:B2 becomes its own document <file>_<sheet>.odt (or .docx,
+.pdf), as "Start Converting" makes it. No locale is needed: names are taken as UTF-8.
 
   PATH           a spreadsheet file (.ods, .ots, .sxc, .stc, .xlsx, .xlsm,
                  .xls, .fods, .csv or .tsv), or a folder whose files with the
@@ -148,6 +155,10 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
                  path given twice is converted once
   --mode MODE    how cells are carried over: keep (the cell format, the default),
                  plain (without the cell format) or picture
+  --to FORMAT    what the documents are stored as: odt (ODF text, the
+                 default), docx (Word; a sheet wider than 63 columns comes in
+                 bands of 63 columns) or pdf (the document's pages, fonts
+                 embedded)
   --out DIR      store the documents in the folder DIR, which must exist; the
                  files of a folder PATH keep their subfolders under DIR
   --beside       store each document beside its spreadsheet
@@ -172,8 +183,8 @@ Converting" makes it. No locale is needed: names are taken as UTF-8.
                  for each step and block of the file in work as it happens,
                  and one that sums up the run; man tablornis names the fields
   --skip-done    pass over the files that FILE says an earlier run converted
-                 without failure, whose documents are all still there and
-                 newer than the file
+                 without failure, in the same mode and format, whose
+                 documents are all still there and newer than the file
   --max-cells N  convert sheets of up to N cells, counted over the used area
                  from A1 (default: %3); a larger sheet is reported at once
   -h, --help     show this text

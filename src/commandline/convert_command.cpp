@@ -83,9 +83,8 @@ RunFiles runFiles(const ConvertArguments &arguments, const std::vector<BatchFile
         return result;
     }
     const EarlierRun earlier(arguments.report);
-    const QString mode = modeName(arguments.options);
     for (const BatchFile &file : part) {
-        if (earlier.done(file, outputFolderOf(arguments.options, file), mode))
+        if (earlier.done(file, outputFolderOf(arguments.options, file), arguments.options))
             ++result.passedOver;
         else
             result.files.push_back(file);
@@ -166,11 +165,10 @@ int runConvertCommand(int argc, char **argv)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&report] { report.refresh(); });
     ticker.start(1000);
-    const QString mode = modeName(arguments.options);
     QString machineProblem;
     batch.run(files.files, arguments.jobs, [&](const FileOutcome &outcome) {
         // The line for programs first: once a file's line is read, its record is there.
-        runReport.fileDone(outcome, mode);
+        runReport.fileDone(outcome, arguments.options);
         report.fileDone(outcome);
         // The files left would fail here for the same reason: another machine may take them.
         if (!outcome.machineProblem.isEmpty() && machineProblem.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "earlier_run.h"
 
+#include "commandline/convert_arguments.h"
 #include "transfer/run_outputs.h"
 
 #include <QDateTime>
@@ -22,7 +23,7 @@ EarlierRun::EarlierRun(const QString &reportPath)
     }
 }
 
-bool EarlierRun::done(const BatchFile &file, const QString &outputFolder, const QString &mode) const
+bool EarlierRun::done(const BatchFile &file, const QString &outputFolder, const ConversionOptions &options) const
 {
     const auto found = m_records.constFind(sourceKey(file.path));
     if (found == m_records.constEnd())
@@ -31,8 +32,11 @@ bool EarlierRun::done(const BatchFile &file, const QString &outputFolder, const 
     const QFileInfo source(file.path);
     const QDateTime changed = source.lastModified();
     const QDateTime ended = QDateTime::fromString(record.value(QStringLiteral("ended")).toString(), Qt::ISODateWithMs);
+    // A report of before the format was chosen stored ODF text.
+    const QString format = record.value(QStringLiteral("to")).toString(QStringLiteral("odt"));
     if (record.value(QStringLiteral("outcome")) != QStringLiteral("converted")
-        || record.value(QStringLiteral("mode")) != mode || !source.exists() || !ended.isValid() || ended <= changed)
+        || record.value(QStringLiteral("mode")) != modeName(options) || format != QLatin1String(traitsOf(options.to).name)
+        || !source.exists() || !ended.isValid() || ended <= changed)
         return false;
     const QString folder = sourceKey(outputFolder);
     for (const QJsonValue &value : record.value(QStringLiteral("sheets")).toArray()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/file_queue.h"
+#include "transfer/conversion_options.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -19,10 +20,10 @@ public:
     explicit EarlierRun(const QString &reportPath);
 
     // The file converted without failure in the last run that reported it,
-    // in this mode and after the file last changed, and each of its documents
-    // is still in outputFolder (where this run would store them) and newer
-    // than the file.
-    bool done(const BatchFile &file, const QString &outputFolder, const QString &mode) const;
+    // in the options' mode and format and after the file last changed, and
+    // each of its documents is still in outputFolder (where this run would
+    // store them) and newer than the file.
+    bool done(const BatchFile &file, const QString &outputFolder, const ConversionOptions &options) const;
 
 private:
     QHash<QString, QJsonObject> m_records; // the last line of each source

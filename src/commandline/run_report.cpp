@@ -1,5 +1,6 @@
 #include "run_report.h"
 
+#include "commandline/convert_arguments.h"
 #include "reports/plain_reports.h"
 
 #include <QDateTime>
@@ -34,7 +35,7 @@ QString fileOutcomeName(const FileOutcome &outcome)
 
 } // namespace
 
-QJsonObject fileRecord(const FileOutcome &outcome, const QString &mode, const QString &ended)
+QJsonObject fileRecord(const FileOutcome &outcome, const ConversionOptions &options, const QString &ended)
 {
     QJsonArray sheets;
     QStringList sheetSubjects;
@@ -57,7 +58,8 @@ QJsonObject fileRecord(const FileOutcome &outcome, const QString &mode, const QS
     }
     QJsonObject record{{QStringLiteral("record"), QStringLiteral("file")},
                        {QStringLiteral("source"), sourceKey(outcome.path)},
-                       {QStringLiteral("mode"), mode},
+                       {QStringLiteral("mode"), modeName(options)},
+                       {QStringLiteral("to"), QLatin1String(traitsOf(options.to).name)},
                        {QStringLiteral("outcome"), fileOutcomeName(outcome)},
                        {QStringLiteral("sheets"), sheets},
                        {QStringLiteral("seconds"), qRound(outcome.seconds * 1000) / 1000.0},
@@ -105,7 +107,7 @@ void RunReport::fileMoved(const QString &path, const FileProgress &progress)
     write(record);
 }
 
-void RunReport::fileDone(const FileOutcome &outcome, const QString &mode)
+void RunReport::fileDone(const FileOutcome &outcome, const ConversionOptions &options)
 {
     if (outcome.stopped)
         ++m_stopped;
@@ -115,7 +117,7 @@ void RunReport::fileDone(const FileOutcome &outcome, const QString &mode)
         ++m_failed;
     m_documents += outcome.documents;
     m_emptySheets += outcome.sheetsSkipped;
-    write(fileRecord(outcome, mode, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)));
+    write(fileRecord(outcome, options, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)));
 }
 
 void RunReport::finish(const RunSums &sums)

@@ -20,8 +20,8 @@ struct RunSums {
 };
 
 // What became of one file, as a report line gives it: the source, each
-// sheet with its document and outcome, the time and the mode.
-QJsonObject fileRecord(const FileOutcome &outcome, const QString &mode, const QString &ended);
+// sheet with its document and outcome, the time, the mode and the format.
+QJsonObject fileRecord(const FileOutcome &outcome, const ConversionOptions &options, const QString &ended);
 
 // The report for programs: JSON Lines appended to a file, one object for
 // each file as it ends and a last one that sums up the run; before a file's
@@ -41,7 +41,7 @@ public:
     // cannot be. Without a call, the report goes nowhere.
     QString open(const QString &path);
     void fileMoved(const QString &path, const FileProgress &progress);
-    void fileDone(const FileOutcome &outcome, const QString &mode);
+    void fileDone(const FileOutcome &outcome, const ConversionOptions &options);
     void finish(const RunSums &sums);
 
 private:

@@ -67,7 +67,7 @@ BatchConversion::~BatchConversion() = default;
 void BatchConversion::run(const std::vector<BatchFile> &files, int jobs, const FileDone &fileDone,
                           const FileMoved &fileMoved)
 {
-    // The documents of a file are named "<folder>/<stem>_<sheet>.odt".
+    // The documents of a file are named "<folder>/<stem>_<sheet>.<extension>".
     FileQueue queue(files, [this](const BatchFile &file) {
         return sourceKey(outputFolderOf(m_options.options(), file) + QLatin1Char('/')
                          + StripExtension(QFileInfo(file.path).fileName()));

@@ -71,7 +71,7 @@ PartialDocument::PartialDocument(QString target, const QString &storeFolder) : m
                 QFile::remove(folder.absoluteFilePath(name));
     }
     QDir().mkpath(storeFolder);
-    m_stored = QDir(storeFolder).absoluteFilePath(randomName() + QStringLiteral(".odt"));
+    m_stored = QDir(storeFolder).absoluteFilePath(randomName() + QLatin1Char('.') + info.suffix());
 }
 
 PartialDocument::~PartialDocument()

@@ -73,7 +73,7 @@ void BlockPaste::boundSize(qint32 endRow, qint32 endColumn) const
 }
 
 void BlockPaste::plan(const Reference<css::uno::XInterface> &workbook, const Reference<css::sheet::XSpreadsheet> &sheet,
-                      qint32 endRow, qint32 endColumn, int format)
+                      qint32 endRow, qint32 endColumn, int format, qint32 columns)
 {
     m_workbook = workbook;
     m_sheet = sheet;
@@ -121,7 +121,7 @@ void BlockPaste::plan(const Reference<css::uno::XInterface> &workbook, const Ref
     };
     const auto edgeOfRows = [&](const SheetBlock &block) { return mergedEnd(sheet, block, true); };
     const auto edgeOfColumns = [&](const SheetBlock &block) { return mergedEnd(sheet, block, false); };
-    m_blocks = planBlocks(endRow, endColumn, m_limits.columns, rowsFor, edgeOfRows, edgeOfColumns);
+    m_blocks = planBlocks(endRow, endColumn, columns, rowsFor, edgeOfRows, edgeOfColumns);
 }
 
 bool BlockPaste::pasteAll(const PasteTarget &target, int format, int line, const CopyBlock &copy, const Step &step)

@@ -41,11 +41,14 @@ public:
     // than a sheet may be.
     void boundSize(qint32 endRow, qint32 endColumn) const;
     // Cuts the sheet's area A1 to (endColumn, endRow), grown to the ends of
-    // the merged areas that reach past it, into the blocks that the
-    // clipboard format carries well (format 0: one block); for pictures, also
-    // decides whether they are stored with the office's bitmap copies.
+    // the merged areas that reach past it, into bands of at most `columns`
+    // columns (the widest table the document's format holds) and the blocks
+    // that the clipboard format carries well (format 0: one block); for
+    // pictures, also decides whether they are stored with the office's
+    // bitmap copies.
     void plan(const css::uno::Reference<css::uno::XInterface> &workbook,
-              const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format);
+              const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow, qint32 endColumn, int format,
+              qint32 columns);
     // Pastes the first block, which was copied with the selection, then copies
     // and pastes the others; each paste and join is the step `line`, each copy
     // step 150. False when a step failed. The document of several RTF blocks

@@ -14,8 +14,8 @@
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/HoriOrientation.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
-
 
 #include <algorithm>
 #include <cmath>
@@ -240,6 +240,27 @@ void plainLinks(const Reference<css::lang::XComponent> &writer)
     }
 }
 
+namespace {
+
+// The import gives each column at least the width of the sheet's column: a
+// table of more such columns than the page holds runs off its right edge,
+// where nothing is printed or drawn into a PDF. It is fitted to the page.
+void fitToPage(const Reference<css::lang::XComponent> &writer, const Reference<css::beans::XPropertySet> &table)
+{
+    const auto pageStyles = queried<css::container::XNameAccess>(
+        queried<css::style::XStyleFamiliesSupplier>(writer, "no text document could be created.")
+            ->getStyleFamilies()
+            ->getByName("PageStyles"),
+        "the text document has no page style.");
+    const auto page = queried<css::beans::XPropertySet>(pageStyles->getByName("Standard"), "the text document has no page style.");
+    const sal_Int32 textWidth = page->getPropertyValue("Width").get<sal_Int32>()
+        - page->getPropertyValue("LeftMargin").get<sal_Int32>() - page->getPropertyValue("RightMargin").get<sal_Int32>();
+    if (table->getPropertyValue("Width").get<sal_Int32>() > textWidth)
+        withoutUndo(writer, [&] { table->setPropertyValue("HoriOrient", css::uno::Any(css::text::HoriOrientation::FULL)); });
+}
+
+} // namespace
+
 void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Reference<css::lang::XComponent> &writer,
                     const SheetBlock &block)
 {
@@ -251,6 +272,7 @@ void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Refe
     const auto wanted = shares(tableColumns(sheet, shownBlock({}, sheet, block, false)));
     const auto properties = queried<css::beans::XPropertySet>(tables->getByIndex(tables->getCount() - 1),
                                                               "the text document has no tables.");
+    fitToPage(writer, properties);
     css::uno::Sequence<css::text::TableColumnSeparator> separators;
     if (!(properties->getPropertyValue("TableColumnSeparators") >>= separators)
         || static_cast<std::size_t>(separators.getLength()) + 1 != wanted.size())

@@ -56,7 +56,8 @@ void plainLinks(const css::uno::Reference<css::lang::XComponent> &writer);
 // the block's visible columns, before it is joined to the table above;
 // columns that cells merged alike in every row leave as one take their sum.
 // A table whose rows part their cells at different edges keeps the widths
-// its import gave it (the office gives no separators for it).
+// its import gave it (the office gives no separators for it). A table wider
+// than the page is fitted to it.
 void matchLastTable(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet,
                     const css::uno::Reference<css::lang::XComponent> &writer, const SheetBlock &block);
 

@@ -26,13 +26,12 @@ struct SheetBlock {
 // LibreOffice 7.4: HTML is quick up to some 20,000 cells and stops near
 // 64,000; RTF costs about 5 ms a row up to 5,000 cells and grows much faster
 // beyond; a picture is scaled down to the page, so a block of rows is as tall
-// as a page at a readable scale. Columns beyond some hundred are stored too
-// narrow to be read again, so wider sheets are cut into bands of columns.
+// as a page at a readable scale. (How many columns a band takes is the
+// document format's.)
 struct PasteLimits {
     qint64 tableCells = 20000; // "Keep Cell Format"
     qint64 plainCells = 2500;  // "Remove Cell Format"
     qint32 pictureRows = 0;    // "Paste As Picture": 0 = as many as fit a page
-    qint32 columns = 100;
     // The office's joining of two tables costs more than the tables are long,
     // and more again the more document stands above them, and a document that
     // is held from its layout takes no join: joined tables grow to this size,

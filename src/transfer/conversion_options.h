@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/document_format.h"
+
 #include <QString>
 
 #include <utility>
@@ -14,6 +16,7 @@ struct ConversionOptions {
     bool option4 = true;  // "Save results to this folder:"
     bool option5 = false; // "Save results in folder of original file"
     QString text1;        // the output folder as typed
+    DocumentFormat to = DocumentFormat::Odt; // "Save as"
 };
 
 class OptionsSource {

@@ -21,7 +21,8 @@ void SheetTransfer::storeDocument(Trap &t)
     const QChar separator = QDir::separator();
     const auto outputPathIn = [&](const QString &folder) {
         const QString stem = StripExtension(GetFileNamePart(m_subject.sourcePath, separator));
-        return NormalizeBackslashes(folder + separator + stem + QLatin1Char('_') + safeSheetName(m_subject.sheet) + QStringLiteral(".odt"),
+        return NormalizeBackslashes(folder + separator + stem + QLatin1Char('_') + safeSheetName(m_subject.sheet)
+                                        + extensionOf(m_options.options().to),
                                     separator);
     };
     if (m_steps.officeLost())
@@ -36,8 +37,9 @@ void SheetTransfer::storeDocument(Trap &t)
     t.step(188, [&] {
         m_document.setOutputPath(QString(m_document.outputPath()).replace(QStringLiteral("//"), QStringLiteral("/")));
     });
+    const DocumentFormat format = m_options.options().to;
     t.step(190, [&] { m_document.setOutputUrl(fileUrl(m_document.outputPath())); });
-    t.step(192, [&] { m_document.setFilter("writer8"); });
+    t.step(192, [&] { m_document.setFilter(rtl::OUString::createFromAscii(traitsOf(format).filter)); });
     if (m_steps.officeLost())
         return;
     m_progress.stepBegun(FileProgress::Step::Storing);
@@ -55,13 +57,13 @@ void SheetTransfer::storeDocument(Trap &t)
         // that is cut leaves no part of a document under its name, nor the
         // office's temporary files beside it.
         PartialDocument part(target, officeStoreDir(m_steps.office().setup().profileDir));
-        css::uno::Any result;
-        m_steps.inOffice(194, [&] { result = m_document.storeAt(fileUrl(part.path())); });
+        bool stored = false;
+        m_steps.inOffice(194, [&] { stored = m_document.storeAt(format, fileUrl(part.path())); });
         // A save that did not happen must not pass for one that did.
         // Asked to stop while it was stored: the sheet was cut, and keeps no document.
         if (m_steps.stopped())
             throw Failure(m_subject.text() + QStringLiteral(": not stored, since the conversion was stopped."));
-        if (dispatchFailed(result) || !QFileInfo::exists(part.path()) || !part.moveIntoPlace())
+        if (!stored || !QFileInfo::exists(part.path()) || !part.moveIntoPlace())
             throw Failure(m_subject.text() + QStringLiteral(": ") + unstoredReport(target));
         unclaim.dismiss();
         ++m_tally.documentsStored;

@@ -112,7 +112,8 @@ bool SheetTransfer::selectUsedArea(Trap &t, int sheetIndex)
         const CopyView &view =
             m_workbook.show(m_area.sheet, m_subject.sheet, m_area.endRow, m_area.endColumn, chosenFormat() == metafileFormat);
         m_area.range = view.sheet->getCellRangeByPosition(0, 0, m_area.endColumn, m_area.endRow);
-        m_blockPaste.plan(view.workbook(), view.sheet, m_area.endRow, m_area.endColumn, chosenFormat());
+        m_blockPaste.plan(view.workbook(), view.sheet, m_area.endRow, m_area.endColumn, chosenFormat(),
+                          traitsOf(m_options.options().to).columns);
         view.select(m_blockPaste.blocks().front());
         selected = true;
     });

@@ -1,5 +1,7 @@
 #include "transfer/text_document.h"
 
+#include "transfer/format_store.h"
+
 #include "office/document_calls.h"
 #include "office/office_connection.h"
 #include "office/property_values.h"
@@ -39,10 +41,10 @@ void TextDocument::setFilter(const rtl::OUString &filterName)
     m_saveArgs.getArray()[1] = MakePropertyValue("FilterName", css::uno::Any(filterName));
 }
 
-css::uno::Any TextDocument::storeAt(const QString &url)
+bool TextDocument::storeAt(DocumentFormat format, const QString &url)
 {
     m_saveArgs.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(url)));
-    return dispatch(m_connection.dispatcher(), m_frame, ".uno:SaveAs", m_saveArgs);
+    return storeAs(format, m_connection.dispatcher(), m_frame, m_document, m_saveArgs);
 }
 
 } // namespace tablornis

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "paste/paste_target.h"
+#include "transfer/document_format.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -33,8 +34,9 @@ public:
     const QString &outputUrl() const { return m_outputUrl; }
     void setOutputUrl(const QString &url);
     void setFilter(const rtl::OUString &filterName);
-    // Stores the document at `url` with the filter set; returns the office's answer.
-    css::uno::Any storeAt(const QString &url);
+    // Stores the document at `url` in the format, whose filter was set;
+    // false when the office says it did not.
+    bool storeAt(DocumentFormat format, const QString &url);
 
     const css::uno::Reference<css::lang::XComponent> &component() const { return m_document; }
     // Lets go of the document once it is closed.

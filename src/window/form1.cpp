@@ -16,6 +16,7 @@
 #include "build_config.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -81,6 +82,15 @@ void Form1::Form_Load()
     t.step(140, [&] {
         setOptionValue(Option5, readBoolean(settings.ReadSetting(QStringLiteral("Option5"), QStringLiteral("0"))));
     });
+    // What the documents are stored as; a stored word that names no format leaves the design's.
+    t.step(141, [&] {
+        const QString name = settings.ReadSetting(QStringLiteral("SaveAs"), QLatin1String(traitsOf(DocumentFormat::Odt).name));
+        const int index = Combo1->findData(name);
+        if (index < 0)
+            throw Failure(QStringLiteral("Invalid property value"));
+        const QSignalBlocker restoring(Combo1);
+        Combo1->setCurrentIndex(index);
+    });
     if (t.test(142, [&] { return Option4->isChecked(); }))
         t.step(144, [&] { Frame4->setEnabled(true); });
     else
@@ -144,8 +154,13 @@ void Form1::showRunning(bool running)
 
 ConversionOptions Form1::options() const
 {
-    return {Option1->isChecked(), Option2->isChecked(), Option3->isChecked(),
-            Option4->isChecked(), Option5->isChecked(), Text1->text()};
+    return {Option1->isChecked(),
+            Option2->isChecked(),
+            Option3->isChecked(),
+            Option4->isChecked(),
+            Option5->isChecked(),
+            Text1->text(),
+            formatNamed(Combo1->currentData().toString()).value_or(DocumentFormat::Odt)};
 }
 
 void Form1::PushButton3_Click()
@@ -185,6 +200,12 @@ void Form1::storeOutputMode(const char *procedure)
     t.step(0, [&] { settings.WriteSetting(QStringLiteral("Option4"), booleanText(Option4->isChecked())); });
     t.step(0, [&] { settings.WriteSetting(QStringLiteral("Option5"), booleanText(Option5->isChecked())); });
     t.step(0, [&] { Frame4->setEnabled(Option4->isChecked()); });
+}
+
+void Form1::Combo1_Click()
+{
+    Trap t(m_services.errors, location("Combo1_Click"));
+    t.step(0, [&] { m_settings.WriteSetting(QStringLiteral("SaveAs"), Combo1->currentData().toString()); });
 }
 
 void Form1::Text1_Change()

@@ -15,7 +15,9 @@
 
 #include <optional>
 
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -79,6 +81,8 @@ public:
     QRadioButton *const Option1;    // "Keep Cell Format"
     QRadioButton *const Option2;    // "Remove Cell Format"
     QRadioButton *const Option3;    // "Paste As Picture"
+    QLabel *const Label1;           // "Save as:"
+    QComboBox *const Combo1;        // the documents' format
     QGroupBox *const Frame3;        // "Save Option"
     QRadioButton *const Option4;    // "Save results to this folder:"
     QGroupBox *const Frame4;        // the output folder and its browse button
@@ -91,6 +95,7 @@ public slots:
     void PushButton3_Click();
     void Option4_Click();
     void Option5_Click();
+    void Combo1_Click();
     void Text1_Change();
 
 protected:

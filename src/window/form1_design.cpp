@@ -3,7 +3,9 @@
 #include "window/hover_cues.h"
 #include "window/twips.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +51,8 @@ Form1::Form1(const Form1Services &services, QWidget *parent)
       Option1(control(new QRadioButton(QStringLiteral("Keep Cell Format"), Frame2), "Option1", 240, 300, 1935, 255)),
       Option2(control(new QRadioButton(QStringLiteral("Remove Cell Format"), Frame2), "Option2", 240, 650, 2055, 255)),
       Option3(control(new QRadioButton(QStringLiteral("Paste As Picture"), Frame2), "Option3", 240, 1000, 1935, 255)),
+      Label1(control(new QLabel(QStringLiteral("Save as:"), Frame2), "Label1", 3960, 300, 1935, 255)),
+      Combo1(control(new QComboBox(Frame2), "Combo1", 3960, 600, 3600, 345)),
       Frame3(control(new QGroupBox(QStringLiteral("Save Option"), this), "Frame3", 120, 5170, 7800, 1815)),
       Option4(control(new QRadioButton(QStringLiteral("Save results to this folder:"), Frame3), "Option4", 240, 300,
                       3615, 255)),
@@ -86,19 +90,24 @@ void Form1::setDesignProperties()
     ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
                                          "right and out of window to reveal full names."));
     Option1->setChecked(true);
+    for (const DocumentFormat format : documentFormats)
+        Combo1->addItem(QLatin1String(traitsOf(format).label), QLatin1String(traitsOf(format).name));
+    Label1->setBuddy(Combo1);
     Option4->setChecked(true);
     Option4->raise(); // its lower edge, and so its focus mark, reaches over the folder's frame
 
     // What a screen reader says where a control shows no words of its own.
+    Combo1->setAccessibleName(QStringLiteral("Save as"));
     Frame4->setAccessibleName(QStringLiteral("Output folder"));
     Text1->setAccessibleName(QStringLiteral("Output folder"));
     PushButton3->setAccessibleName(QStringLiteral("Browse for output folder"));
     ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
 
     // Tab follows the reading order: the list, its buttons row by row, the
-    // formatting options, the output options with their field, and the start.
+    // formatting options and the format, the output options with their
+    // field, and the start.
     QWidget *const tabOrder[] = {ListView1, PushButton1, PushButton4, PushButton8, PushButton9, Option1, Option2,
-                                 Option3, Option4, Text1, PushButton3, Option5, PushButton2, ProgressBar1};
+                                 Option3, Combo1, Option4, Text1, PushButton3, Option5, PushButton2, ProgressBar1};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -121,6 +130,7 @@ void Form1::connectHandlers()
             Option5_Click();
     });
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+    connect(Combo1, &QComboBox::activated, this, &Form1::Combo1_Click);
     InstallHoverCues(*this, *this);
 }
 

@@ -116,6 +116,7 @@ TEST_F(ConvertCommandTest, BadUsageExitsWithTwoAReasonAndTheUsage)
         {"--beside", "--out", out, "a.ods"},
         {"a.ods"},
         {"--mode", "fancy", "--beside", "a.ods"},
+        {"--to", "rtf", "--beside", "a.ods"},
         {"--jobs", "0", "--beside", "a.ods"},
         {"--jobs=two", "--beside", "a.ods"},
         {"--out", path("nowhere"), "a.ods"},

@@ -242,11 +242,27 @@ TEST_F(ManyMachinesTest, SkipDonePassesOverOnlyWhatIsWholeInPlaceAndNewerThanIts
         << qPrintable(third.errors);
     const Finished plain = run(QStringList{"--mode", "plain"} + arguments);
     EXPECT_TRUE(plain.errors.endsWith(QStringLiteral(": 3 documents, 4 files, 1 failed\n"))) << qPrintable(plain.errors);
+    // So does the format: Word documents are made beside the ODF text, and then passed over.
+    const QStringList word = QStringList{"--mode", "plain", "--to", "docx"} + arguments;
+    const Finished toWord = run(word);
+    EXPECT_TRUE(toWord.errors.endsWith(QStringLiteral(": 3 documents, 4 files, 1 failed\n"))) << qPrintable(toWord.errors);
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/same_Data.docx")));
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/same_Data.odt")));
+    const Finished toWordAgain = run(word);
+    EXPECT_TRUE(toWordAgain.errors.endsWith(QStringLiteral(": 0 documents, 1 file, 1 failed, 3 passed over as done before\n")))
+        << qPrintable(toWordAgain.errors);
 
     const std::vector<QJsonObject> lines = reportLines(report);
-    ASSERT_EQ(records(lines, "summary").size(), 4u);
+    ASSERT_EQ(records(lines, "summary").size(), 6u);
     const std::vector<QJsonObject> files = records(lines, "file");
-    ASSERT_EQ(files.size(), 4u + 3 + 1 + 4);
+    ASSERT_EQ(files.size(), 4u + 3 + 1 + 4 + 4 + 1);
+    EXPECT_EQ(files.front().value("to").toString(), QStringLiteral("odt"));
+    const auto wordRecord = std::find_if(files.begin(), files.end(), [](const QJsonObject &record) {
+        return record.value("to") == QLatin1String("docx") && record.value("outcome") == QLatin1String("converted");
+    });
+    ASSERT_NE(wordRecord, files.end());
+    EXPECT_TRUE(wordRecord->value("sheets").toArray().first().toObject().value("document").toString().endsWith(".docx"))
+        << qPrintable(QJsonDocument(*wordRecord).toJson());
     const auto failedRecord = std::find_if(files.begin(), files.end(), [](const QJsonObject &record) {
         return record.value("outcome") == QLatin1String("failed");
     });

@@ -1,6 +1,7 @@
 #include "window/form1_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -46,7 +47,7 @@ TEST_F(KeyboardTest, TabFollowsTheReadingOrderOfTheWindow)
         order << focused();
     }
     EXPECT_EQ(order, (QStringList{"ListView1", "PushButton1", "PushButton4", "PushButton8", "PushButton9", "Option1",
-                                  "Option4", "Text1", "PushButton3", "PushButton2"}));
+                                  "Combo1", "Option4", "Text1", "PushButton3", "PushButton2"}));
 }
 
 // The control's own picture with and without the focus: the mark must show
@@ -56,7 +57,7 @@ TEST_F(KeyboardTest, EveryControlThatTakesTheKeyboardShowsAClearFocusMark)
     window->ListView1->append(QStringLiteral("/data/book.ods"));
     for (QWidget *control : std::initializer_list<QWidget *>{window->ListView1, window->PushButton1, window->PushButton4,
                                                              window->PushButton8, window->PushButton9, window->Option1,
-                                                             window->Option4, window->Text1, window->PushButton3,
+                                                             window->Combo1, window->Option4, window->Text1, window->PushButton3,
                                                              window->PushButton2}) {
         window->setFocus();
         const QImage unfocused = control->grab().toImage();

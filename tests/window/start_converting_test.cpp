@@ -1,5 +1,6 @@
 #include "window/run_fixture.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -103,6 +104,35 @@ TEST_F(StartConvertingTest, ASecondClickWhileTheRunYieldsIsIgnored)
     EXPECT_TRUE(errorLines().empty());
     EXPECT_EQ(QDir(data.path()).entryList({QStringLiteral("*.odt")}), (QStringList{"first_S.odt", "second_S.odt"}));
     expectIdle({first, second});
+}
+
+TEST_F(StartConvertingTest, WordChosenGivesWordDocumentsAndStaysChosenAfterARestart)
+{
+    const QString book = workbook(QStringLiteral("book.ods"));
+    window->ListView1->append(book);
+    window->Text1->setText(data.path());
+    window->Combo1->setFocus();
+    QTest::keyClick(window->Combo1, Qt::Key_Down); // from ODF text to Word
+    ASSERT_EQ(window->Combo1->currentText(), QStringLiteral("Word Document (.docx)"));
+    EXPECT_EQ(stored(QStringLiteral("SaveAs")), QStringLiteral("docx"));
+
+    clickStart();
+
+    EXPECT_EQ(plainMessages(), QStringList{QStringLiteral("Done.\r\n\r\n1 document written from 1 file.\r\nNo file had failures.")});
+    EXPECT_TRUE(errorLines().empty());
+    ASSERT_EQ(QDir(data.path()).entryList({QStringLiteral("book_*")}), QStringList{"book_S.docx"});
+    QFile document(data.filePath(QStringLiteral("book_S.docx")));
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(document.readAll().contains("word/document.xml")); // a Word package, not ODF under another name
+
+    EXPECT_EQ(start().Combo1->currentText(), QStringLiteral("Word Document (.docx)"));
+    EXPECT_EQ(window->options().to, DocumentFormat::Docx);
+    // A stored word that names no format is reported, and ODF text stays chosen.
+    store(QStringLiteral("SaveAs"), QStringLiteral("rtf"));
+    prompts.shown.clear();
+    EXPECT_EQ(start().options().to, DocumentFormat::Odt);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown.front().text.contains(QStringLiteral("Form_Load at line 141"))) << qPrintable(prompts.shown.front().text);
 }
 
 } // namespace
