@@ -15,6 +15,7 @@
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -52,6 +53,21 @@ css::uno::Reference<css::container::XIndexAccess> sheetsOf(const css::uno::Refer
 css::uno::Reference<css::text::XText> textOf(const css::uno::Reference<css::lang::XComponent> &writer)
 {
     return queried<css::text::XTextDocument>(writer, "no text document could be created.")->getText();
+}
+
+css::uno::Reference<css::container::XIndexAccess> tablesOf(const css::uno::Reference<css::lang::XComponent> &writer)
+{
+    return queried<css::container::XIndexAccess>(
+        queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
+        "the text document has no tables.");
+}
+
+css::uno::Reference<css::uno::XInterface> lastTableOf(const css::uno::Reference<css::lang::XComponent> &writer)
+{
+    const auto tables = tablesOf(writer);
+    const sal_Int32 count = tables->getCount();
+    return count == 0 ? css::uno::Reference<css::uno::XInterface>()
+                      : css::uno::Reference<css::uno::XInterface>(tables->getByIndex(count - 1), css::uno::UNO_QUERY);
 }
 
 void withoutUndo(const css::uno::Reference<css::lang::XComponent> &writer, const std::function<void()> &change)

@@ -30,6 +30,10 @@ css::uno::Reference<css::frame::XFrame> frameOf(const css::uno::Reference<css::l
 css::uno::Reference<css::container::XIndexAccess> sheetsOf(const css::uno::Reference<css::lang::XComponent> &document);
 // The body text of a text document.
 css::uno::Reference<css::text::XText> textOf(const css::uno::Reference<css::lang::XComponent> &writer);
+// The text document's tables, in order.
+css::uno::Reference<css::container::XIndexAccess> tablesOf(const css::uno::Reference<css::lang::XComponent> &writer);
+// The table pasted last, or null when the document has none.
+css::uno::Reference<css::uno::XInterface> lastTableOf(const css::uno::Reference<css::lang::XComponent> &writer);
 void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, const char *missing);
 // Makes the changes of `change` to a text document without an undo step,
 // which would copy what they change first.

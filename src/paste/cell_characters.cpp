@@ -11,7 +11,6 @@
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
-#include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include <algorithm>
 #include <map>
@@ -186,12 +185,10 @@ void setCellCharacters(const Reference<css::lang::XComponent> &writer, const std
 {
     if (cells.empty())
         return;
-    const auto tables = queried<css::container::XIndexAccess>(
-        queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
-        "the text document has no tables.");
-    if (tables->getCount() == 0)
+    const auto last = lastTableOf(writer);
+    if (!last.is())
         return;
-    const auto table = queried<css::table::XCellRange>(tables->getByIndex(tables->getCount() - 1), "the text document has no tables.");
+    const auto table = queried<css::table::XCellRange>(last, "the text document has no tables.");
     withoutUndo(writer, [&] {
         for (const CellCharacters &each : cells) {
             if (each.runs.size() == 1 && (each.lastRow > each.row || each.lastColumn > each.column)) {

@@ -15,7 +15,6 @@
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/HoriOrientation.hpp>
-#include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -188,12 +187,10 @@ void drawUncarriedLines(const Reference<css::sheet::XSpreadsheet> &sheet, const 
             return std::all_of(std::begin(look.borders), std::end(look.borders), carriedByCss);
         }))
         return;
-    const auto tables = queried<css::container::XIndexAccess>(
-        queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
-        "the text document has no tables.");
-    if (tables->getCount() == 0)
+    const auto last = lastTableOf(writer);
+    if (!last.is())
         return;
-    const auto table = queried<css::table::XCellRange>(tables->getByIndex(tables->getCount() - 1), "the text document has no tables.");
+    const auto table = queried<css::table::XCellRange>(last, "the text document has no tables.");
     const ShownBlock shown = shownBlock({}, sheet, block, false);
     static const char *const sides[] = {"TopBorder", "BottomBorder", "LeftBorder", "RightBorder"};
     qint32 tableRow = 0;
@@ -264,14 +261,11 @@ void fitToPage(const Reference<css::lang::XComponent> &writer, const Reference<c
 void matchLastTable(const Reference<css::sheet::XSpreadsheet> &sheet, const Reference<css::lang::XComponent> &writer,
                     const SheetBlock &block)
 {
-    const auto tables = queried<css::container::XIndexAccess>(
-        queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
-        "the text document has no tables.");
-    if (tables->getCount() == 0)
+    const auto last = lastTableOf(writer);
+    if (!last.is())
         return;
     const auto wanted = shares(tableColumns(sheet, shownBlock({}, sheet, block, false)));
-    const auto properties = queried<css::beans::XPropertySet>(tables->getByIndex(tables->getCount() - 1),
-                                                              "the text document has no tables.");
+    const auto properties = queried<css::beans::XPropertySet>(last, "the text document has no tables.");
     fitToPage(writer, properties);
     css::uno::Sequence<css::text::TableColumnSeparator> separators;
     if (!(properties->getPropertyValue("TableColumnSeparators") >>= separators)

@@ -3,6 +3,7 @@
 #include "proof/column_widths.h"
 #include "proof/conditional_looks.h"
 #include "proof/table_looks.h"
+#include "office/document_calls.h"
 #include "office/office_ref.h"
 #include "office/uno_runtime.h"
 
@@ -10,7 +11,6 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
-#include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include <QLocale>
 
@@ -125,9 +125,7 @@ std::vector<int> scriptsOf(const QString &text)
 class DocumentTables {
 public:
     explicit DocumentTables(const Reference<css::lang::XComponent> &writer)
-        : m_tables(queried<css::container::XIndexAccess>(
-              queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
-              "the text document has no tables."))
+        : m_tables(tablesOf(writer))
     {
     }
     Reference<css::text::XTextTable> operator[](std::size_t index) const

@@ -12,7 +12,6 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
-#include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include <algorithm>
 
@@ -21,13 +20,6 @@ namespace tablornis {
 using css::uno::Reference;
 
 namespace {
-
-Reference<css::container::XIndexAccess> tablesOf(const Reference<css::lang::XComponent> &writer)
-{
-    return queried<css::container::XIndexAccess>(
-        queried<css::text::XTextTablesSupplier>(writer, "no text document could be created.")->getTextTables(),
-        "the text document has no tables.");
-}
 
 // Each row once, top to bottom.
 std::vector<qint64> ordered(std::vector<qint64> rows)
