@@ -1,5 +1,6 @@
 #include "proof/look_proof.h"
 
+#include "proof/look_differences.h"
 #include "proof/column_widths.h"
 #include "proof/conditional_looks.h"
 #include "proof/table_looks.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr std::size_t namedCells = 5;
 constexpr double widthTolerance = 0.02; // of a column's share of the table's width, in itself
-constexpr qint32 lineWidthTolerance = 4; // 1/100 mm
 
 // A cell's name as the sheet writes it: "B12".
 QString cellName(qint32 row, qint32 column)
@@ -38,88 +38,6 @@ QString cellName(qint32 row, qint32 column)
     return letters + QString::number(row + 1);
 }
 
-QString colourName(qint32 colour)
-{
-    return colour < 0 ? QStringLiteral("automatic") : QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-}
-
-QString onOff(bool on)
-{
-    return on ? QStringLiteral("on") : QStringLiteral("off");
-}
-
-// The paragraph alignment (ParagraphAdjust) that a sheet's horizontal alignment shows.
-bool showsHorizontal(qint32 sheet, qint32 paragraph)
-{
-    switch (sheet) {
-    case 0: // standard: texts left, numbers right
-        return paragraph == 0 || paragraph == 1;
-    case 1:
-        return paragraph == 0;
-    case 2:
-        return paragraph == 3;
-    case 3:
-        return paragraph == 1;
-    default: // justified and repeated texts are laid out by the document in its own way
-        return true;
-    }
-}
-
-QString horizontalName(qint32 paragraph)
-{
-    static const char *const names[] = {"left", "right", "justified", "centred"};
-    return QString::fromUtf8(paragraph >= 0 && paragraph < 4 ? names[paragraph] : "other");
-}
-
-QString verticalName(qint32 vertical)
-{
-    static const char *const names[] = {"top", "top", "middle", "bottom"};
-    return QString::fromUtf8(vertical >= 0 && vertical < 4 ? names[vertical] : "other");
-}
-
-// A border's style as the text document names it (BorderLineStyle).
-QString lineName(const Line &line)
-{
-    static const char *const styles[] = {"solid", "dotted", "dashed", "double", "thin-thick double", "thin-thick double",
-                                         "thin-thick double", "thick-thin double", "thick-thin double", "thick-thin double",
-                                         "embossed", "engraved", "outset", "inset", "fine dashed", "thin double",
-                                         "dash-dot", "dash-dot-dot"};
-    if (line.width == 0)
-        return QStringLiteral("none");
-    const QString style = line.style >= 0 && line.style < 18 ? QString::fromUtf8(styles[line.style]) : QStringLiteral("other");
-    return QStringLiteral("%1 %2 mm %3").arg(style).arg(line.width / 100.0, 0, 'f', 2).arg(colourName(line.colour));
-}
-
-// Whether a line drawn shows the sheet's: the same style and colour, and the
-// width nearest to the sheet's that the text document draws (it keeps widths
-// in twips, and splits a double line into three equal parts).
-bool showsLine(const Line &sheet, const Line &drawn)
-{
-    if (sheet.width == 0 || drawn.width == 0)
-        return sheet.width == drawn.width;
-    return sheet.style == drawn.style && sheet.colour == drawn.colour
-        && std::abs(sheet.width - drawn.width) <= std::max(lineWidthTolerance, sheet.width / 10);
-}
-
-// The script of each character as the text document takes it: a character
-// of no script of its own takes the one before it, or at the start the
-// first one after it; a text of no script at all is Western.
-std::vector<int> scriptsOf(const QString &text)
-{
-    std::vector<int> scripts(std::size_t(text.size()), -1);
-    int last = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t character = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        const int own = scriptOf(character);
-        last = own >= 0 ? own : last;
-        scripts[std::size_t(i)] = last;
-    }
-    const auto first = std::find_if(scripts.begin(), scripts.end(), [](int script) { return script >= 0; });
-    std::fill(scripts.begin(), first, first == scripts.end() ? 0 : *first);
-    return scripts;
-}
 
 // The document's tables by their index.
 class DocumentTables {
@@ -165,67 +83,6 @@ QString lookReport(const std::vector<Difference> &differences, const QStringList
 
 } // namespace
 
-QStringList lookDifferences(const CellLook &shown, const DocumentCell &arrived)
-{
-    QStringList what;
-    const auto differ = [&](const QString &name, const QString &sheet, const QString &document) {
-        what << QStringLiteral("%1 %2, not %3").arg(name, document, sheet);
-    };
-    const CellLook &cell = arrived.cell;
-    if (shown.background != cell.background)
-        differ(QStringLiteral("background"), colourName(shown.background), colourName(cell.background));
-    static const char *const sides[] = {"top border", "bottom border", "left border", "right border"};
-    for (int side = 0; side < 4; ++side)
-        if (!showsLine(shown.borders[side], cell.borders[side]))
-            differ(QString::fromUtf8(sides[side]), lineName(shown.borders[side]), lineName(cell.borders[side]));
-    const qint32 vertical = cell.vertical == 0 ? 1 : cell.vertical; // none: at the top
-    if (vertical != shownVertical(shown))
-        differ(QStringLiteral("vertical alignment"), verticalName(shownVertical(shown)), verticalName(vertical));
-    // A text of several parts may be the sheet's rich text, whose parts the
-    // sheet's groups do not hold: only a text of one look is compared, in
-    // the fonts of the scripts it holds.
-    if (arrived.parts.size() > 1)
-        return what;
-    QString text;
-    for (const TextPart &part : arrived.parts)
-        text += part.text;
-    const std::vector<int> scripts = scriptsOf(text);
-    qsizetype at = 0;
-    for (const TextPart &part : arrived.parts) {
-        const CellLook &chars = part.characters;
-        bool inScript[3] = {false, false, false};
-        for (qsizetype i = 0; i < part.text.size(); ++i)
-            inScript[scripts[std::size_t(at + i)]] = true;
-        at += part.text.size();
-        const QString in = arrived.parts.size() > 1 ? QStringLiteral(" (\"%1\")").arg(part.text) : QString();
-        for (int script = 0; script < 3; ++script) {
-            if (!inScript[script])
-                continue;
-            const ScriptFont &sheet = shown.fonts[script];
-            const ScriptFont &document = chars.fonts[script];
-            if (sheet.name != document.name)
-                differ(QStringLiteral("font") + in, sheet.name, document.name);
-            if (std::abs(sheet.size - document.size) > 0.05)
-                differ(QStringLiteral("font size") + in, QString::number(sheet.size) + QStringLiteral(" pt"),
-                       QString::number(document.size) + QStringLiteral(" pt"));
-            if ((sheet.weight > 125) != (document.weight > 125))
-                differ(QStringLiteral("bold") + in, onOff(sheet.weight > 125), onOff(document.weight > 125));
-            if (sheet.italic != document.italic)
-                differ(QStringLiteral("italic") + in, onOff(sheet.italic), onOff(document.italic));
-        }
-        if (shown.underlined != chars.underlined)
-            differ(QStringLiteral("underline") + in, onOff(shown.underlined), onOff(chars.underlined));
-        if (shown.struckOut != chars.struckOut)
-            differ(QStringLiteral("strike-through") + in, onOff(shown.struckOut), onOff(chars.struckOut));
-        // Automatic text is drawn black.
-        if (std::max(shown.colour, 0) != std::max(chars.colour, 0))
-            differ(QStringLiteral("font colour") + in, colourName(shown.colour), colourName(chars.colour));
-        if (!showsHorizontal(shown.horizontal, part.horizontal))
-            what << QStringLiteral("aligned %1").arg(horizontalName(part.horizontal));
-    }
-    what.removeDuplicates();
-    return what;
-}
 
 LookProof::LookProof(Reference<css::uno::XInterface> workbook, Reference<css::sheet::XSpreadsheet> sheet,
                      Reference<css::lang::XComponent> writer, const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf)
