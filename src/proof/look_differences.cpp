@@ -68,7 +68,10 @@ bool showsLine(const Line &sheet, const Line &drawn)
 {
     if (sheet.width == 0 || drawn.width == 0)
         return sheet.width == drawn.width;
-    return sheet.style == drawn.style && sheet.colour == drawn.colour
+    // The document's XML writes the double lines of unequal parts (thin-thick,
+    // thick-thin) as "double" with the parts' widths: one kind of line here.
+    const auto kind = [](qint16 style) { return style >= 3 && style <= 9 ? 3 : style; };
+    return kind(sheet.style) == kind(drawn.style) && sheet.colour == drawn.colour
         && std::abs(sheet.width - drawn.width) <= std::max(lineWidthTolerance, sheet.width / 10);
 }
 
