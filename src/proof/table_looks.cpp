@@ -63,9 +63,9 @@ bool DocumentTables::nextTable()
     while (!m_xml.atEnd()) {
         m_xml.readNext();
         if (m_xml.isStartElement() && is(m_xml, xmlns::table, "table")) {
-            m_inTable = true;
-            m_atRow = false;
+            // Its columns stand before its first row.
             m_columns.clear();
+            m_inTable = m_atRow = toNextRow();
             return true;
         }
     }
@@ -103,10 +103,11 @@ bool DocumentTables::nextRow(std::vector<DocumentCell> &cells)
 {
     if (!m_inTable)
         return false;
-    if (!toNextRow()) {
+    if (!m_atRow && !toNextRow()) {
         m_inTable = false;
         return false;
     }
+    m_atRow = false;
     readRow(cells);
     check();
     return true;

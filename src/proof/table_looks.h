@@ -32,7 +32,7 @@ class DocumentTables {
 public:
     explicit DocumentTables(QIODevice &xml);
 
-    // Moves to the next table; false when the document holds no more.
+    // Moves to the next table and reads its columns; false when the document holds no more.
     bool nextTable();
     // The table's columns' widths, in its own relative units.
     const std::vector<double> &columnWidths() const { return m_columns; }
@@ -56,7 +56,7 @@ private:
     XmlStyles m_styles;
     std::vector<double> m_columns;
     bool m_inTable = false;
-    bool m_atRow = false;
+    bool m_atRow = false; // at the start of a row not yet read
 };
 
 } // namespace tablornis
