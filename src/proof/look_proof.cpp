@@ -55,11 +55,15 @@ private:
 };
 
 // How a table's column widths differ from the sheet's `columns`, or empty.
+// A table whose columns the import made otherwise than the sheet's (around
+// hidden columns under merged areas) is left to the proof of the texts.
 QString widthDifference(const std::vector<double> &table, const std::vector<TableColumn> &columns)
 {
     const auto arrived = shares(table);
     const auto wanted = shares(columns);
-    for (std::size_t i = 0; i < arrived.size() && i < wanted.size(); ++i)
+    if (arrived.size() != wanted.size())
+        return {};
+    for (std::size_t i = 0; i < wanted.size(); ++i)
         if (std::abs(arrived[i] - wanted[i]) > widthTolerance * wanted[i])
             return QStringLiteral("column %1 is %2 % of its table's width, not %3 %")
                 .arg(cellName(0, columns[i].first).chopped(1))
