@@ -20,14 +20,14 @@ namespace {
 
 using Access = __u64;
 
-constexpr Access execute = LANDLOCK_ACCESS_FS_EXECUTE;
-constexpr Access read = LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
-constexpr Access write = LANDLOCK_ACCESS_FS_WRITE_FILE;
+constexpr Access executing = LANDLOCK_ACCESS_FS_EXECUTE;
+constexpr Access reading = LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
+constexpr Access writing = LANDLOCK_ACCESS_FS_WRITE_FILE;
 // Every right of the first version, and those of later ones the kernel knows:
 // moving files between folders (2) and truncating them (3).
 constexpr Access firstVersion = (1ULL << 13) - 1;
 constexpr Access refer = 1ULL << 13;
-constexpr Access truncate = 1ULL << 14;
+constexpr Access truncating = 1ULL << 14;
 
 int landlockVersion()
 {
@@ -37,7 +37,7 @@ int landlockVersion()
 
 Access handledRights(int version)
 {
-    return firstVersion | (version >= 2 ? refer : 0) | (version >= 3 ? truncate : 0);
+    return firstVersion | (version >= 2 ? refer : 0) | (version >= 3 ? truncating : 0);
 }
 
 void allow(int ruleset, const QString &folder, Access access)
@@ -82,20 +82,20 @@ FileConfinement::FileConfinement(const QString &soffice, const QString &profileD
                                   QFileInfo(installation.filePath(QStringLiteral("share/uno_packages/cache"))).canonicalFilePath(),
                                   QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/sbin"), QStringLiteral("/lib"),
                                   QStringLiteral("/lib32"), QStringLiteral("/lib64"), QStringLiteral("/libx32"), QStringLiteral("/etc")})
-        allow(m_ruleset, folder, read | execute);
+        allow(m_ruleset, folder, reading | executing);
     for (const QString &folder : {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/var/cache/fontconfig"),
                                   userFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/fonts"),
                                   QDir::homePath() + QStringLiteral("/.fonts"),
                                   userFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/fontconfig")})
-        allow(m_ruleset, folder, read);
-    allow(m_ruleset, QStringLiteral("/dev"), read | write);
+        allow(m_ruleset, folder, reading);
+    allow(m_ruleset, QStringLiteral("/dev"), reading | writing);
     // Its pipes: sockets it makes and removes there (one on a new profile
     // starts again, and finds the socket of its first start), nothing it reads.
     allow(m_ruleset, officePipeFolder(), LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_REMOVE_FILE);
     // The files it converts, to read only: a hard link to the user's file is
     // never written through.
     if (!sourcesDir.isEmpty() && QDir().mkpath(sourcesDir))
-        allow(m_ruleset, sourcesDir, read);
+        allow(m_ruleset, sourcesDir, reading);
     // Its profile, with its temporary files and the documents it stores.
     QDir().mkpath(profileDir);
     for (const QString &folder : QStringList{profileDir, QStringLiteral("/dev/shm"),
