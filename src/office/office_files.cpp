@@ -96,11 +96,13 @@ FileConfinement::FileConfinement(const QString &soffice, const QString &profileD
     // never written through.
     if (!sourcesDir.isEmpty() && QDir().mkpath(sourcesDir))
         allow(m_ruleset, sourcesDir, reading);
-    // Its profile, with its temporary files and the documents it stores.
+    // Its profile, with its temporary files and the documents it stores;
+    // fontconfig's cache, made here as fontconfig itself would (without one
+    // it says so at every start and keeps nothing of what it scanned).
+    const QString fontCache = userFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/fontconfig");
+    QDir().mkpath(fontCache);
     QDir().mkpath(profileDir);
-    for (const QString &folder : QStringList{profileDir, QStringLiteral("/dev/shm"),
-                                             userFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/fontconfig")}
-             + shared)
+    for (const QString &folder : QStringList{profileDir, QStringLiteral("/dev/shm"), fontCache} + shared)
         allow(m_ruleset, folder, all);
 }
 
