@@ -1,10 +1,10 @@
 #pragma once
 
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
 
-#include <QFile>
 #include <QString>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 namespace tablornis {
 
@@ -20,19 +20,20 @@ inline const QString text = QStringLiteral("urn:oasis:names:tc:opendocument:xmln
 
 // The text document as the office holds it, whatever format it will be
 // stored in: a copy in one flat XML file, with its styles, stored by the
-// office into a folder of our own that goes with this object. A text table
+// office and read over into a temporary file of ours that goes with this object. A text table
 // cell offers no bulk read of its looks; this file holds them all.
 class DocumentXml {
 public:
     // The largest copy read: far beyond the largest sheet's document.
     static constexpr qint64 largest = qint64(4) << 30;
 
-    explicit DocumentXml(const css::uno::Reference<css::lang::XComponent> &writer);
-    QFile &file() { return m_file; }
+    // `context` is the office's.
+    DocumentXml(const css::uno::Reference<css::uno::XComponentContext> &context,
+                const css::uno::Reference<css::lang::XComponent> &writer);
+    QIODevice &file() { return m_file; }
 
 private:
-    QTemporaryDir m_folder;
-    QFile m_file;
+    QTemporaryFile m_file;
 };
 
 } // namespace tablornis

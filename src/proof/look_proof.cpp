@@ -111,9 +111,10 @@ QString lookReport(const Differences &differences, const QStringList &widths)
 } // namespace
 
 
-LookProof::LookProof(Reference<css::uno::XInterface> workbook, Reference<css::sheet::XSpreadsheet> sheet,
+LookProof::LookProof(Reference<css::uno::XComponentContext> context, Reference<css::uno::XInterface> workbook, Reference<css::sheet::XSpreadsheet> sheet,
                      Reference<css::lang::XComponent> writer, const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf)
-    : m_workbook(std::move(workbook))
+    : m_context(std::move(context))
+    , m_workbook(std::move(workbook))
     , m_sheet(std::move(sheet))
     , m_writer(std::move(writer))
     , m_blocks(blocks)
@@ -136,7 +137,7 @@ void LookProof::prove() const
 
 void LookProof::compare() const
 {
-    DocumentXml copy(m_writer);
+    DocumentXml copy(m_context, m_writer);
     DocumentTables tables(copy.file());
     Differences differences;
     QStringList widths;

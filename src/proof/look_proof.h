@@ -5,6 +5,7 @@
 #include "proof/table_looks.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QString>
 
@@ -29,7 +30,9 @@ class LookProof {
 public:
     // `tableOf` gives each of `blocks` its table, in the order the document holds them.
     // `workbook` holds `sheet` and has a view, which works out its conditional formats.
-    LookProof(css::uno::Reference<css::uno::XInterface> workbook, css::uno::Reference<css::sheet::XSpreadsheet> sheet,
+    // `context` is the office's.
+    LookProof(css::uno::Reference<css::uno::XComponentContext> context, css::uno::Reference<css::uno::XInterface> workbook,
+              css::uno::Reference<css::sheet::XSpreadsheet> sheet,
               css::uno::Reference<css::lang::XComponent> writer,
               const std::vector<SheetBlock> &blocks, std::vector<std::size_t> tableOf);
 
@@ -38,6 +41,7 @@ public:
 private:
     void compare() const;
 
+    css::uno::Reference<css::uno::XComponentContext> m_context;
     css::uno::Reference<css::uno::XInterface> m_workbook;
     css::uno::Reference<css::sheet::XSpreadsheet> m_sheet;
     css::uno::Reference<css::lang::XComponent> m_writer;

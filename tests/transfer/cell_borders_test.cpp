@@ -128,7 +128,7 @@ TEST_F(CellBordersTest, EveryBorderOfFilledAndEmptyCellsArrivesInItsStyleWidthAn
 TEST_F(CellBordersTest, TheLookProofReportsABorderChangedAfterTheCopy)
 {
     const std::vector<SheetBlock> blocks{{0, 19, 0, 13}};
-    const LookProof proof(workbookDoc, sheet, document, blocks, {0});
+    const LookProof proof(sharedOfficeContext(), workbookDoc, sheet, document, blocks, {0});
     EXPECT_NO_THROW(proof.prove());
     // The empty cell beside the fine dashed red one is drawn dashed in the document, the thick blue one in green on the sheet.
     Reference<css::beans::XPropertySet>(Reference<css::table::XCellRange>(firstTableOf(document), UNO_QUERY_THROW)->getCellByPosition(2, 7),

@@ -295,7 +295,7 @@ TEST_F(CellFontsTest, ATextOfSeveralLooksKeepsEachPartsLookAndALinkItsAddressInT
     const auto workbookDoc = openDocument(sharedOfficeContext(), book);
     const Reference<css::sheet::XSpreadsheet> sheet(sheetsOf(workbookDoc)->getByIndex(0), UNO_QUERY_THROW);
     const std::vector<SheetBlock> blocks{{0, 2, 0, 1}};
-    const LookProof proof(workbookDoc, sheet, stored, blocks, {0});
+    const LookProof proof(sharedOfficeContext(), workbookDoc, sheet, stored, blocks, {0});
     EXPECT_NO_THROW(proof.prove());
     const auto cursor = Reference<css::text::XText>(cells->getCellByPosition(0, 0), UNO_QUERY_THROW)->createTextCursor();
     cursor->gotoStart(false);

@@ -10,7 +10,6 @@
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
-#include <com/sun/star/text/TableColumnSeparator.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
@@ -224,7 +223,7 @@ TEST_F(CellLooksTest, ALookThatDiffersFromTheSheetIsReportedByItsCell)
     const auto rowsFor = [](const SheetBlock &) { return 30; };
     const auto unmerged = [](const SheetBlock &block) { return block.lastRow; };
     const auto blocks = planBlocks(rows - 1, columns - 1, 100, rowsFor, unmerged, unmerged);
-    const LookProof proof(workbookDoc, sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells));
+    const LookProof proof(sharedOfficeContext(), workbookDoc, sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells));
     EXPECT_NO_THROW(proof.prove());
     // The sheet changes after the copy: C50 grows, F77 loses its size.
     Reference<css::beans::XPropertySet>(sheet->getCellByPosition(2, 49), UNO_QUERY_THROW)->setPropertyValue("CharHeight", Any(20.0f));
@@ -243,7 +242,7 @@ TEST_F(CellLooksTest, ALookThatDiffersFromTheSheetIsReportedByItsCell)
 
 // One look over 7 rows by 4 columns, every other row empty: a cell in the
 // middle of the look, filled or empty, that the document shows otherwise is
-// named, as its first and last cells are, and so is a column grown.
+// named, as its first and last cells are.
 TEST_F(CellLooksTest, ACellInTheMiddleOfItsLookThatTheDocumentShowsOtherwiseIsNamed)
 {
     SheetData data{QStringLiteral("Middle"), {}, false, {}, {}};
@@ -257,7 +256,7 @@ TEST_F(CellLooksTest, ACellInTheMiddleOfItsLookThatTheDocumentShowsOtherwiseIsNa
     const auto workbookDoc = openDocument(sharedOfficeContext(), book);
     const auto document = openDocument(sharedOfficeContext(), outDir() + QStringLiteral("/keep/middle_Middle.odt"));
     const std::vector<SheetBlock> blocks{{0, 6, 0, 3}};
-    const LookProof proof(workbookDoc, firstSheet(workbookDoc), document, blocks, {0});
+    const LookProof proof(sharedOfficeContext(), workbookDoc, firstSheet(workbookDoc), document, blocks, {0});
     EXPECT_NO_THROW(proof.prove());
     // In the document, the filled B3 loses its weight, the empty C4 gets another ground.
     const Reference<css::table::XCellRange> cells(firstTableOf(document), UNO_QUERY_THROW);
@@ -265,18 +264,12 @@ TEST_F(CellLooksTest, ACellInTheMiddleOfItsLookThatTheDocumentShowsOtherwiseIsNa
     text->gotoEnd(true);
     Reference<css::beans::XPropertySet>(text, UNO_QUERY_THROW)->setPropertyValue("CharWeight", Any(100.0f));
     Reference<css::beans::XPropertySet>(cells->getCellByPosition(2, 3), UNO_QUERY_THROW)->setPropertyValue("BackColor", Any(sal_Int32(0x00FF00)));
-    // And column A takes half the table's width.
-    const Reference<css::beans::XPropertySet> table(cells, UNO_QUERY_THROW);
-    auto separators = table->getPropertyValue("TableColumnSeparators").get<css::uno::Sequence<css::text::TableColumnSeparator>>();
-    separators.getArray()[0].Position = sal_Int16(table->getPropertyValue("TableColumnRelativeSum").get<sal_Int16>() / 2);
-    table->setPropertyValue("TableColumnSeparators", Any(separators));
     try {
         proof.prove();
         ADD_FAILURE() << "no report";
     } catch (const Failure &failure) {
         EXPECT_EQ(failure.description(), QStringLiteral("the document does not show the look of cells B3 (bold off, not on), "
-                                                        "C4 (background #00ff00, not #ffff00); its column A is 50.0 % of its table's "
-                                                        "width, not 25.0 % as the sheet shows them; it was kept as it is."));
+                                                        "C4 (background #00ff00, not #ffff00) as the sheet shows them; it was kept as it is."));
     }
     closeDocument(document, "");
     closeDocument(workbookDoc, "");

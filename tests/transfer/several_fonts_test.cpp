@@ -52,7 +52,7 @@ TEST_F(SeveralFontsTest, TheLookProofComparesEachPartOfATextOfSeveralFontsInItsS
             text->setPropertyValue(rtl::OUString::createFromAscii(name), cell->getPropertyValue(rtl::OUString::createFromAscii(name)));
     }
     const std::vector<SheetBlock> blocks{{0, 2, 0, 2}};
-    const LookProof proof(workbookDoc, sheet, document, blocks, {0});
+    const LookProof proof(sharedOfficeContext(), workbookDoc, sheet, document, blocks, {0});
     EXPECT_NO_THROW(proof.prove());
     // "Total" grows in the document: its Western part has two sizes, the Chinese part another font.
     cursorIn(0, 5)->setPropertyValue("CharHeight", Any(14.0f));
