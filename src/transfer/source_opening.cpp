@@ -32,6 +32,7 @@ void SheetTransfer::openSource(Trap &t)
 void SourceWorkbook::load(const QString &path, const std::function<QString()> &outputProblem)
 {
     m_source.clear();
+    m_stored.reset(path);
     QString unfit = unfitSource(path);
     if (unfit.isEmpty())
         unfit = outputProblem();
