@@ -7,50 +7,15 @@
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 
+#include <QBuffer>
 #include <QFile>
 #include <QUrl>
-
-#include <cstring>
 
 namespace tablornis {
 
 using css::uno::Reference;
 
 namespace {
-
-// An entry of the package, read from the office in large pieces (each piece
-// is a call), ending at the bound.
-class EntryDevice : public QIODevice {
-public:
-    explicit EntryDevice(Reference<css::io::XInputStream> stream) : m_stream(std::move(stream)) { open(ReadOnly); }
-    ~EntryDevice() override { QIODevice::close(); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_at == m_piece.getLength()) {
-            if (m_read >= FileParts::partBound)
-                return -1;
-            constexpr sal_Int32 pieceSize = 1 << 20;
-            if (m_stream->readBytes(m_piece, pieceSize) == 0)
-                return -1;
-            m_at = 0;
-        }
-        const qint64 count = std::min<qint64>(maxSize, m_piece.getLength() - m_at);
-        std::memcpy(data, m_piece.getConstArray() + m_at, count);
-        m_at += static_cast<sal_Int32>(count);
-        m_read += count;
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    Reference<css::io::XInputStream> m_stream;
-    css::uno::Sequence<sal_Int8> m_piece;
-    sal_Int32 m_at = 0;
-    qint64 m_read = 0;
-};
 
 // The flat file, ending at the bound.
 class BoundedFile : public QFile {
@@ -101,7 +66,18 @@ std::unique_ptr<QIODevice> FileParts::open(const QString &name) const
     Reference<css::io::XInputStream> stream(m_package->getByName(entry), css::uno::UNO_QUERY);
     if (!stream.is())
         return nullptr;
-    return std::make_unique<EntryDevice>(stream);
+    // Read from the office in large pieces, each a call.
+    QByteArray bytes;
+    css::uno::Sequence<sal_Int8> piece;
+    while (stream->readBytes(piece, 1 << 20) > 0) {
+        if (bytes.size() + piece.getLength() > partBound)
+            return nullptr;
+        bytes.append(reinterpret_cast<const char *>(piece.getConstArray()), piece.getLength());
+    }
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
 }
 
 QString FileParts::resolved(const QString &from, const QString &target)
