@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tablornis {
 
@@ -178,18 +179,36 @@ void keepResultsOnly(const Reference<css::sheet::XSpreadsheet> &original, const 
         }
     }
     const auto formulas = area(original, endRow, endColumn);
-    // Numbers stay numbers (in the cell's number format) and texts texts.
+    std::unordered_map<qint64, const StoredValue *> stored;
+    for (const StoredValue &value : workedOut)
+        stored[keyOf(value.row, value.column)] = &value;
+    // Numbers stay numbers (in the cell's number format) and texts texts; a
+    // number or text the office worked out anew is the one the file stored.
+    std::unordered_set<qint64> written;
     for (const auto &address :
-         formulas->queryFormulaCells(css::sheet::FormulaResult::VALUE | css::sheet::FormulaResult::STRING)->getRangeAddresses())
-        queried<css::sheet::XCellRangeData>(rangeAt(copy, address), "there is no cell range.")
-            ->setDataArray(queried<css::sheet::XCellRangeData>(rangeAt(original, address), "there is no cell range.")->getDataArray());
+         formulas->queryFormulaCells(css::sheet::FormulaResult::VALUE | css::sheet::FormulaResult::STRING)->getRangeAddresses()) {
+        auto data = queried<css::sheet::XCellRangeData>(rangeAt(original, address), "there is no cell range.")->getDataArray();
+        for (sal_Int32 row = 0; row < data.getLength() && !stored.empty(); ++row)
+            for (sal_Int32 column = 0; column < data[row].getLength(); ++column) {
+                const qint64 key = keyOf(address.StartRow + row, address.StartColumn + column);
+                const auto found = stored.find(key);
+                if (found == stored.end() || found->second->kind == StoredValue::Kind::Error)
+                    continue;
+                const StoredValue &value = *found->second;
+                data[row][column] = value.kind == StoredValue::Kind::Text ? css::uno::Any(toOUString(value.text))
+                                                                          : css::uno::Any(value.number);
+                written.insert(key);
+            }
+        queried<css::sheet::XCellRangeData>(rangeAt(copy, address), "there is no cell range.")->setDataArray(data);
+    }
     // An error value has no plain form: its text, where the sheet shows
     // errors, at the right.
     for (const auto &address : formulas->queryFormulaCells(css::sheet::FormulaResult::ERROR)->getRangeAddresses())
         for (qint32 row = address.StartRow; row <= address.EndRow; ++row)
             for (qint32 column = address.StartColumn; column <= address.EndColumn; ++column)
-                writeError(copy->getCellByPosition(column, row),
-                           queried<css::text::XText>(original->getCellByPosition(column, row), "there is no cell.")->getString());
+                if (!stored.count(keyOf(row, column)))
+                    writeError(copy->getCellByPosition(column, row),
+                               queried<css::text::XText>(original->getCellByPosition(column, row), "there is no cell.")->getString());
     if (truthValues.empty() && workedOut.empty())
         return;
     const auto formats =
@@ -206,6 +225,11 @@ void keepResultsOnly(const Reference<css::sheet::XSpreadsheet> &original, const 
         showAsTruth(copy->getCellByPosition(cell.Column, cell.Row));
     for (const StoredValue &value : workedOut) {
         const auto cell = copy->getCellByPosition(value.column, value.row);
+        if (written.count(keyOf(value.row, value.column))) {
+            if (value.kind == StoredValue::Kind::Truth)
+                showAsTruth(cell);
+            continue;
+        }
         switch (value.kind) {
         case StoredValue::Kind::Truth:
             showAsTruth(cell);
