@@ -61,18 +61,25 @@ std::unique_ptr<QIODevice> FileParts::open(const QString &name) const
         return file;
     }
     const auto entry = toOUString(name);
-    if (name.isEmpty() || !m_package->hasByName(entry))
+    if (name.isEmpty())
         return nullptr;
-    Reference<css::io::XInputStream> stream(m_package->getByName(entry), css::uno::UNO_QUERY);
-    if (!stream.is())
-        return nullptr;
-    // Read from the office in large pieces, each a call.
+    // Read from the office in large pieces, each a call. An entry that cannot
+    // be read (damaged, encrypted) gives nothing: the office's results stand.
     QByteArray bytes;
-    css::uno::Sequence<sal_Int8> piece;
-    while (stream->readBytes(piece, 1 << 20) > 0) {
-        if (bytes.size() + piece.getLength() > partBound)
+    try {
+        if (!m_package->hasByName(entry))
             return nullptr;
-        bytes.append(reinterpret_cast<const char *>(piece.getConstArray()), piece.getLength());
+        Reference<css::io::XInputStream> stream(m_package->getByName(entry), css::uno::UNO_QUERY);
+        if (!stream.is())
+            return nullptr;
+        css::uno::Sequence<sal_Int8> piece;
+        while (stream->readBytes(piece, 1 << 20) > 0) {
+            if (bytes.size() + piece.getLength() > partBound)
+                return nullptr;
+            bytes.append(reinterpret_cast<const char *>(piece.getConstArray()), piece.getLength());
+        }
+    } catch (const css::uno::Exception &) {
+        return nullptr;
     }
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(bytes);

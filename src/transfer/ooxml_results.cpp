@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <optional>
 
 namespace tablornis {
@@ -16,6 +17,21 @@ struct Link {
     QString part; // the part it names, within the package
 };
 
+// Calls `take` with the attributes of each element named `name` in the part;
+// false when the part is missing or not read whole.
+bool forEachElement(const FileParts &parts, const QString &part, QLatin1String name,
+                    const std::function<void(const QXmlStreamAttributes &)> &take)
+{
+    const auto device = parts.open(part);
+    if (!device)
+        return false;
+    QXmlStreamReader reader(device.get());
+    while (readNextSafely(reader))
+        if (reader.isStartElement() && reader.name() == name)
+            take(reader.attributes());
+    return !reader.hasError();
+}
+
 // The links of the part `from` to other parts of the package, by their ids;
 // links that leave the package are left out.
 std::map<QString, Link> linksOf(const FileParts &parts, const QString &from)
@@ -23,21 +39,15 @@ std::map<QString, Link> linksOf(const FileParts &parts, const QString &from)
     const int slash = from.lastIndexOf(QLatin1Char('/'));
     const QString rels = from.left(slash + 1) + QStringLiteral("_rels/") + from.mid(slash + 1) + QStringLiteral(".rels");
     std::map<QString, Link> links;
-    const auto device = parts.open(rels);
-    if (!device)
-        return links;
-    QXmlStreamReader reader(device.get());
-    while (readNextSafely(reader)) {
-        if (!reader.isStartElement() || reader.name() != QLatin1String("Relationship"))
-            continue;
-        const auto attributes = reader.attributes();
+    const bool whole = forEachElement(parts, rels, QLatin1String("Relationship"), [&](const QXmlStreamAttributes &attributes) {
         if (attributes.value(QStringLiteral("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
-            continue;
+            return;
         const QString part = FileParts::resolved(from, attributes.value(QStringLiteral("Target")).toString());
         if (!part.isEmpty())
-            links[attributes.value(QStringLiteral("Id")).toString()] = {attributes.value(QStringLiteral("Type")).toString().section(QLatin1Char('/'), -1), part};
-    }
-    return reader.hasError() ? std::map<QString, Link>{} : links;
+            links[attributes.value(QStringLiteral("Id")).toString()] = {
+                attributes.value(QStringLiteral("Type")).toString().section(QLatin1Char('/'), -1), part};
+    });
+    return whole ? links : std::map<QString, Link>{};
 }
 
 // The value of a relationship id attribute (r:id, in whichever namespace the
@@ -69,18 +79,12 @@ std::vector<std::pair<QString, QString>> sheetsOf(const FileParts &parts, const 
 {
     const auto links = linksOf(parts, workbook);
     std::vector<std::pair<QString, QString>> sheets;
-    const auto device = parts.open(workbook);
-    if (!device)
-        return sheets;
-    QXmlStreamReader reader(device.get());
-    while (readNextSafely(reader)) {
-        if (!reader.isStartElement() || reader.name() != QLatin1String("sheet"))
-            continue;
-        const auto link = links.find(relationshipId(reader.attributes()));
+    const bool whole = forEachElement(parts, workbook, QLatin1String("sheet"), [&](const QXmlStreamAttributes &attributes) {
+        const auto link = links.find(relationshipId(attributes));
         if (link != links.end() && link->second.type == QLatin1String("worksheet"))
-            sheets.emplace_back(reader.attributes().value(QStringLiteral("name")).toString(), link->second.part);
-    }
-    return reader.hasError() ? decltype(sheets){} : sheets;
+            sheets.emplace_back(attributes.value(QStringLiteral("name")).toString(), link->second.part);
+    });
+    return whole ? sheets : decltype(sheets){};
 }
 
 // The stored result of a formula cell: its type and its value's text.
