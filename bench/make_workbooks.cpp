@@ -108,7 +108,9 @@ int main(int argc, char **argv)
         return 2;
     }
     QDir().mkpath(arguments[1]);
-    OfficeProcess office(OfficeSetup::forThisCopy());
+    OfficeSetup setup = OfficeSetup::forThisCopy();
+    setup.sharedFolders = {QDir(arguments[1]).absolutePath()}; // it stores the workbooks there
+    OfficeProcess office(setup);
     const auto context = office.connect();
     for (int i = 1; i <= count; ++i) {
         const auto [name, sheets] = varied ? variedWorkbook(i - 1)

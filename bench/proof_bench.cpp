@@ -23,6 +23,7 @@
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -53,7 +54,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString mode = arguments[2];
-    OfficeProcess office(OfficeSetup::forThisCopy());
+    OfficeSetup setup = OfficeSetup::forThisCopy();
+    setup.sharedFolders = {QFileInfo(arguments[3]).absolutePath(), QFileInfo(arguments[4]).absolutePath()}; // it reads both
+    OfficeProcess office(setup);
     int status = 0;
     try {
         const auto context = office.connect();

@@ -26,7 +26,8 @@ void OfficeProcess::endAbandonedOffices(const QString &officesFolder)
 {
     const QDir folder(officesFolder);
     for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        // Named "<pid of the copy>-<serial>-<random>".
+        // Named "<pid of the copy>-<serial>-<random>", and beside it the
+        // folder its files were handed to it in, with ".sources".
         if (isProcessAlive(name.section(QLatin1Char('-'), 0, 0).toInt()))
             continue;
         const QString profile = folder.filePath(name);

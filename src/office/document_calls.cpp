@@ -13,17 +13,18 @@
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/io/TempFile.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QtEndian>
+
+#include <limits>
 
 namespace tablornis {
 
@@ -98,16 +99,19 @@ css::uno::Any dispatch(const css::uno::Reference<css::frame::XDispatchHelper> &d
 QByteArray pictureDrawing(const css::uno::Reference<css::uno::XComponentContext> &context,
                           const css::uno::Reference<css::graphic::XGraphic> &graphic)
 {
-    const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("picture.svm"));
+    // A temporary file of the office's own: it sees no folder of ours.
+    const auto file = css::io::TempFile::create(context);
     css::uno::Sequence<css::beans::PropertyValue> properties(2);
-    properties.getArray()[0] = MakePropertyValue("URL", css::uno::Any(toOUString(fileUrl(path))));
+    properties.getArray()[0] = MakePropertyValue("OutputStream", css::uno::Any(css::uno::Reference<css::io::XStream>(file, css::uno::UNO_QUERY_THROW)));
     properties.getArray()[1] = MakePropertyValue("MimeType", css::uno::Any(rtl::OUString("image/x-svm")));
     css::graphic::GraphicProvider::create(context)->storeGraphic(graphic, properties);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto length = file->getLength();
+    file->seek(0);
+    css::uno::Sequence<sal_Int8> bytes;
+    if (length <= 0 || length > std::numeric_limits<sal_Int32>::max()
+        || file->getInputStream()->readBytes(bytes, static_cast<sal_Int32>(length)) != length)
         throw Failure(QStringLiteral("the picture could not be read back."));
-    return file.readAll();
+    return QByteArray(reinterpret_cast<const char *>(bytes.getConstArray()), bytes.getLength());
 }
 
 bool drawsText(const QByteArray &drawing, const QString &text)

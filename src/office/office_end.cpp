@@ -39,6 +39,7 @@ void OfficeProcess::end()
     }
     removeOfficeSockets(m_setup.pipeName, m_setup.profileDir);
     QDir(m_setup.profileDir).removeRecursively();
+    QDir(officeSourcesDir(m_setup.profileDir)).removeRecursively();
 }
 
 void OfficeProcess::endInOrder()

@@ -60,6 +60,11 @@ void removeOfficeSockets(const QString &pipeName, const QString &profileDir)
     }
 }
 
+QString officeSourcesDir(const QString &profileDir)
+{
+    return profileDir + QStringLiteral(".sources");
+}
+
 QString officeTempDir(const QString &profileDir)
 {
     return profileDir + QStringLiteral("/tmp");

@@ -17,6 +17,9 @@ QString officeSocket(const QString &pipeName);
 // Only sockets of this user go: under a taken name stands another's.
 void removeOfficeSockets(const QString &pipeName, const QString &profileDir);
 
+// Where the files it converts are handed to it, each in a folder of its own:
+// beside its profile, since it may only read them.
+QString officeSourcesDir(const QString &profileDir);
 // The office's own temporary folder: inside its profile, so that it goes
 // with the profile, whatever ended the office.
 QString officeTempDir(const QString &profileDir);

@@ -18,15 +18,15 @@ bool writeFile(const char *path, const QByteArray &text)
     return written;
 }
 
-void say(const char *line)
+} // namespace
+
+void sayInChild(const char *line)
 {
     size_t length = 0;
     while (line[length] != '\0')
         ++length;
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, length);
 }
-
-} // namespace
 
 NetworkIsolation::NetworkIsolation()
     : m_uidMap(QByteArray::number(::getuid()) + ' ' + QByteArray::number(::getuid()) + " 1\n"),
@@ -39,13 +39,13 @@ bool NetworkIsolation::isolate() const
     if (::unshare(CLONE_NEWNET) == 0)
         return true;
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-        say("tablornis: the office runs with the machine's network: no network namespace can be made here.\n");
+        sayInChild("tablornis: the office runs with the machine's network: no network namespace can be made here.\n");
         return false;
     }
     // Unmapped, the office would run as the overflow user and name its pipe after it.
     if (!writeFile("/proc/self/setgroups", "deny") || !writeFile("/proc/self/uid_map", m_uidMap)
         || !writeFile("/proc/self/gid_map", m_gidMap)) {
-        say("tablornis: the office's user namespace could not keep its user; it is not started.\n");
+        sayInChild("tablornis: the office's user namespace could not keep its user; it is not started.\n");
         ::_exit(126);
     }
     return true;

@@ -11,6 +11,9 @@ namespace tablornis {
 // As root the namespace is made directly; as another user inside a user
 // namespace of its own that maps the user's ids to themselves, so the office
 // keeps its user, its files and its pipes as they are.
+// A line to the office log from its child after fork: async-signal-safe.
+void sayInChild(const char *line);
+
 class NetworkIsolation {
 public:
     // Prepared before fork: everything the child needs.

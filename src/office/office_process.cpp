@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/program_end.h"
+#include "office/office_files.h"
 #include "office/office_leftovers.h"
 #include "office/office_network.h"
 #include "office/office_start.h"
@@ -162,6 +163,8 @@ void OfficeProcess::spawn()
     if (pipeRecord.open(QIODevice::WriteOnly | QIODevice::Truncate))
         pipeRecord.write(m_setup.pipeName.toUtf8());
     const NetworkIsolation isolation;
+    const FileConfinement confinement(m_setup.soffice, m_setup.profileDir, officeSourcesDir(m_setup.profileDir),
+                                      m_setup.sharedFolders);
 
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls are allowed.
@@ -191,6 +194,7 @@ void OfficeProcess::spawn()
     if (pid == 0) {
         setsid(); // its own process group, so that it can be ended as a whole
         isolation.isolate();
+        confinement.confine();
         if (memoryLimit > 0) {
             const rlimit limit{memoryLimit, memoryLimit};
             setrlimit(RLIMIT_AS, &limit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -19,6 +20,10 @@ struct OfficeSetup {
     std::chrono::milliseconds answerBound{15000};
     std::chrono::milliseconds endBound{5000}; // for an end in order, before the office is killed
     qint64 memoryLimitBytes = 0; // address-space bound of the started office, 0 = none
+    // Folders the office may read and write besides its own. None for a
+    // conversion, whose files are handed to it; tools that make and read
+    // workbooks with the office name theirs.
+    QStringList sharedFolders;
 
     // A new private office for this running copy of the program: its own
     // pipe and profile, copied from a prepared one under the user's cache

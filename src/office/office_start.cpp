@@ -1,5 +1,6 @@
 #include "office_start.h"
 
+#include "office/office_files.h"
 #include "office/office_leftovers.h"
 #include "office/office_network.h"
 #include "office/office_pipe.h"
@@ -108,10 +109,12 @@ bool makeProfileTemplate(const QString &soffice, const QString &templateDir, con
     // Its own process group, so that it can be ended as a whole, also by a
     // second signal; bounded as the offices that start from its profile.
     const NetworkIsolation isolation;
+    const FileConfinement confinement(soffice, building, {}, {});
     const rlim_t memoryLimit = static_cast<rlim_t>(memoryLimitBytes);
-    office.setChildProcessModifier([&isolation, memoryLimit] {
+    office.setChildProcessModifier([&isolation, &confinement, memoryLimit] {
         ::setsid();
         isolation.isolate();
+        confinement.confine();
         if (memoryLimit > 0) {
             const rlimit limit{memoryLimit, memoryLimit};
             ::setrlimit(RLIMIT_AS, &limit);

@@ -3,10 +3,10 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
 
 namespace tablornis {
 
@@ -37,20 +37,29 @@ bool isLink(const css::uno::Reference<css::drawing::XShape> &shape)
     return !stringProperty(graphic, "OriginURL").isEmpty();
 }
 
+// Also within groups, at any depth.
+void dropLinks(const css::uno::Reference<css::drawing::XShapes> &shapes)
+{
+    for (sal_Int32 at = shapes->getCount() - 1; at >= 0; --at) {
+        const css::uno::Reference<css::drawing::XShape> shape(shapes->getByIndex(at), css::uno::UNO_QUERY);
+        if (!shape.is())
+            continue;
+        if (isLink(shape))
+            shapes->remove(shape);
+        else if (const css::uno::Reference<css::drawing::XShapes> group(shape, css::uno::UNO_QUERY); group.is())
+            dropLinks(group);
+    }
+}
+
 } // namespace
 
 void dropLinkedPictures(const css::uno::Reference<css::lang::XComponent> &workbook)
 {
     const css::uno::Reference<css::drawing::XDrawPagesSupplier> supplier(workbook, css::uno::UNO_QUERY);
     const auto pages = supplier.is() ? supplier->getDrawPages() : css::uno::Reference<css::drawing::XDrawPages>();
-    for (sal_Int32 index = 0; pages.is() && index < pages->getCount(); ++index) {
-        const css::uno::Reference<css::drawing::XDrawPage> page(pages->getByIndex(index), css::uno::UNO_QUERY);
-        for (sal_Int32 at = page.is() ? page->getCount() - 1 : -1; at >= 0; --at) {
-            const css::uno::Reference<css::drawing::XShape> shape(page->getByIndex(at), css::uno::UNO_QUERY);
-            if (shape.is() && isLink(shape))
-                page->remove(shape);
-        }
-    }
+    for (sal_Int32 index = 0; pages.is() && index < pages->getCount(); ++index)
+        if (const css::uno::Reference<css::drawing::XShapes> page(pages->getByIndex(index), css::uno::UNO_QUERY); page.is())
+            dropLinks(page);
 }
 
 } // namespace tablornis

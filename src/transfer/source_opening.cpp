@@ -5,6 +5,9 @@
 #include "reports/plain_reports.h"
 #include "office/document_calls.h"
 #include "office/load_interaction.h"
+#include "office/office_leftovers.h"
+#include "office/office_process.h"
+#include "office/staged_source.h"
 #include "office/property_values.h"
 #include "office/uno_runtime.h"
 #include "platform/trap.h"
@@ -38,6 +41,12 @@ void SourceWorkbook::load(const QString &path, const std::function<QString()> &o
         unfit = outputProblem();
     if (!unfit.isEmpty())
         throw Failure(quoted(path) + QStringLiteral(": ") + unfit);
+    // The office sees the file in a folder of its own, never what lies beside it.
+    try {
+        m_staged = std::make_unique<StagedSource>(path, officeSourcesDir(m_steps.office().setup().profileDir));
+    } catch (const Failure &failure) {
+        throw Failure(quoted(path) + QStringLiteral(": ") + failure.description());
+    }
     const rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
     const auto properties = isTextTable(path)
         ? sourceLoadProperties(interaction.get(), csvFilterName, toOUString(csvFilterOptions(path)))
@@ -46,7 +55,7 @@ void SourceWorkbook::load(const QString &path, const std::function<QString()> &o
         try {
             // Nothing is worked out again: every formula keeps the result the
             // file stored for it, which is what its author last saw.
-            m_source = m_connection.desktop()->loadComponentFromURL(toOUString(fileUrl(path)), "_blank", 0, properties);
+            m_source = m_connection.desktop()->loadComponentFromURL(toOUString(fileUrl(m_staged->path())), "_blank", 0, properties);
             dropLinkedPictures(m_source);
         } catch (const css::lang::IllegalArgumentException &) {
             // An encrypted .xlsx asks for its password while its type is

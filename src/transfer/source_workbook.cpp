@@ -4,6 +4,7 @@
 #include "transfer/stored_results.h"
 #include "office/document_calls.h"
 #include "office/office_connection.h"
+#include "office/staged_source.h"
 #include "office/office_ref.h"
 #include "office/property_values.h"
 #include "office/uno_runtime.h"
@@ -22,6 +23,14 @@ namespace tablornis {
 SourceWorkbook::SourceWorkbook(OfficeConnection &connection, OfficeSteps &steps)
     : m_connection(connection), m_steps(steps)
 {
+}
+
+SourceWorkbook::~SourceWorkbook() = default;
+
+void SourceWorkbook::release()
+{
+    m_source.clear();
+    m_staged.reset();
 }
 
 void SourceWorkbook::takeController()

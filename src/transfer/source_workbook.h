@@ -13,12 +13,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tablornis {
 
 class OfficeConnection;
 class OfficeSteps;
+class StagedSource;
 
 // Where the sheet in work is shown for its copy: the source's own view, or a
 // scratch workbook's.
@@ -40,6 +42,7 @@ struct CopyView {
 class SourceWorkbook {
 public:
     SourceWorkbook(OfficeConnection &connection, OfficeSteps &steps);
+    ~SourceWorkbook();
 
     // Opens the file; throws its plain reason when it cannot. `outputProblem`
     // tells, before anything is opened, why no document of it could be stored.
@@ -65,7 +68,7 @@ public:
 
     const css::uno::Reference<css::lang::XComponent> &component() const { return m_source; }
     // Lets go of the file once it is closed.
-    void release() { m_source.clear(); }
+    void release();
 
 private:
     void openScratchWithSheet(const QString &name, qint32 endRow, qint32 endColumn,
@@ -74,6 +77,7 @@ private:
 
     OfficeConnection &m_connection;
     OfficeSteps &m_steps;
+    std::unique_ptr<StagedSource> m_staged; // the file as the office sees it, while it is open
     css::uno::Reference<css::lang::XComponent> m_source;
     FileResults m_stored; // what the file's formulas stored
     css::uno::Reference<css::frame::XController> m_controller;

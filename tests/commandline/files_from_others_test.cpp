@@ -1,6 +1,11 @@
 #include "commandline/command_fixture.h"
 #include "office/document_calls.h"
 #include "support/reaching_workbooks.h"
+#include "transfer/linked_pictures.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -102,6 +107,31 @@ private:
     int m_watches = 0;
 };
 
+int linkedPictures(const css::uno::Reference<css::drawing::XShapes> &shapes)
+{
+    int count = 0;
+    for (sal_Int32 at = 0; at < shapes->getCount(); ++at) {
+        const css::uno::Reference<css::beans::XPropertySet> shape(shapes->getByIndex(at), css::uno::UNO_QUERY_THROW);
+        if (const css::uno::Reference<css::drawing::XShapes> group(shape, css::uno::UNO_QUERY); group.is()) {
+            count += linkedPictures(group);
+        } else if (shape->getPropertySetInfo()->hasPropertyByName("Graphic")) {
+            const css::uno::Reference<css::beans::XPropertySet> graphic(shape->getPropertyValue("Graphic"), css::uno::UNO_QUERY);
+            count += graphic.is() && !graphic->getPropertyValue("OriginURL").get<rtl::OUString>().isEmpty();
+        }
+    }
+    return count;
+}
+
+// The linked pictures on the workbook's sheets, in groups too.
+int linkedPictures(const css::uno::Reference<css::lang::XComponent> &workbook)
+{
+    const auto pages = css::uno::Reference<css::drawing::XDrawPagesSupplier>(workbook, css::uno::UNO_QUERY_THROW)->getDrawPages();
+    int count = 0;
+    for (sal_Int32 index = 0; index < pages->getCount(); ++index)
+        count += linkedPictures(css::uno::Reference<css::drawing::XShapes>(pages->getByIndex(index), css::uno::UNO_QUERY_THROW));
+    return count;
+}
+
 // The workbooks written for the test's own server; what the office shows of
 // their sheets is read before the secret files are watched.
 class FilesFromOthersTest : public ConvertCommandTest {
@@ -111,12 +141,12 @@ protected:
         ConvertCommandTest::SetUp();
         ASSERT_GT(server.port(), 0);
         books = writeReachingWorkbooks(folder(QStringLiteral("books")), server.port());
-        ASSERT_EQ(books.linking.size(), 7);
+        ASSERT_EQ(books.linking.size(), 8);
         ASSERT_EQ(books.fetching.size(), 2);
         for (const QString &name : books.linking + books.fetching)
             shown[name] = readWorkbook(sharedOfficeContext(), path(QStringLiteral("books/") + name));
         watch = std::make_unique<OpenWatch>(secretFiles(path(QStringLiteral("books"))));
-        ASSERT_EQ(watch->watched(), 3);
+        ASSERT_EQ(watch->watched(), 4);
     }
 
     // Converts the files in the mode; checks that nothing was reached and
@@ -157,11 +187,11 @@ protected:
     std::map<std::string, std::map<QString, TextDocumentContent>> m_contents;
 };
 
-// Pictures, sheets, areas and objects linked from the web or from files are
-// neither fetched nor read in any mode; every document holds what the sheet
-// showed (an image's place stays empty), with no report. (The file an OLE
-// object links to is not watched: the office opens it while it loads the
-// workbook, and has no switch against that; nothing of it reaches a document.)
+// Pictures (in groups too), sheets, areas and objects linked from the web or
+// from files are neither fetched nor read in any mode; every document holds
+// what the sheet showed (an image's place stays empty), with no report. The
+// office would open the file an OLE object links to while it loads the
+// workbook: it never sees the folder the workbook comes from.
 TEST_F(FilesFromOthersTest, LinkedPicturesSheetsAreasAndObjectsAreReachedInNoMode)
 {
     for (const char *mode : {"keep", "plain", "picture"}) {
@@ -184,6 +214,17 @@ TEST_F(FilesFromOthersTest, LinkedPicturesSheetsAreasAndObjectsAreReachedInNoMod
             }
         }
     }
+}
+
+// A linked picture in a group, or in a group within it, is taken off the
+// loaded sheet as one on the sheet is.
+TEST_F(FilesFromOthersTest, LinkedPicturesInGroupsAreTakenOffTheLoadedSheet)
+{
+    const auto workbook = openDocument(sharedOfficeContext(), path(QStringLiteral("books/grouped images.fods")));
+    ASSERT_EQ(linkedPictures(workbook), 2);
+    dropLinkedPictures(workbook);
+    EXPECT_EQ(linkedPictures(workbook), 0);
+    closeDocument(workbook, "no workbook.");
 }
 
 // Formulas that fetch from the web or read files (WEBSERVICE, FILTERXML, an

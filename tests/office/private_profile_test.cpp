@@ -4,6 +4,7 @@
 #include "office/office_start.h"
 #include "platform/trap.h"
 #include "support/collecting_reporter.h"
+#include "support/office_fixture.h"
 #include "support/workbooks.h"
 
 #include <com/sun/star/beans/NamedValue.hpp>
@@ -88,7 +89,8 @@ TEST(PrivateProfile, TheOfficeWorksWithoutSpellingCompletionAndRecalculationOnOp
             for (int column = 0; column < 5; ++column)
                 grid[row][column] = QStringLiteral("r%1c%2").arg(row + 1).arg(column + 1);
         const QString book = home.filePath(QStringLiteral("blocks.ods"));
-        writeWorkbook(context, book, {{QStringLiteral("B"), {}, false, {}, grid}});
+        // The program's office sees nothing of that home: the test's own writes and reads.
+        writeWorkbook(sharedOfficeContext(), book, {{QStringLiteral("B"), {}, false, {}, grid}});
         FixedOptions options;
         options.value.text1 = home.path();
         PasteLimits limits;
@@ -98,7 +100,7 @@ TEST(PrivateProfile, TheOfficeWorksWithoutSpellingCompletionAndRecalculationOnOp
         Trap trap(reporter, QStringLiteral("test"));
         transfer.convertFile(trap, book);
         EXPECT_TRUE(reporter.lines().empty());
-        const auto content = readTextDocument(context, home.filePath(QStringLiteral("blocks_B.odt")));
+        const auto content = readTextDocument(sharedOfficeContext(), home.filePath(QStringLiteral("blocks_B.odt")));
         ASSERT_EQ(content.tableEnds.size(), 1u);
         EXPECT_EQ(content.tableEnds[0].rows, 200);
         EXPECT_EQ(content.tableEnds[0].last, grid.back());

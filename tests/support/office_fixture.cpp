@@ -1,12 +1,21 @@
 #include "office_fixture.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace tablornis::testing {
 
 OfficeProcess &sharedOffice()
 {
-    static OfficeProcess office(OfficeSetup::forThisCopy());
+    static OfficeProcess office([] {
+        // The tests write and read their workbooks and documents with this
+        // office, in their temporary folders; the files a test converts are
+        // handed to it as to any other.
+        OfficeSetup setup = OfficeSetup::forThisCopy();
+        setup.sharedFolders = {QDir::tempPath()};
+        return setup;
+    }());
     return office;
 }
 

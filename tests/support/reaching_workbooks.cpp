@@ -81,14 +81,15 @@ bool writeLinkedPictureXlsx(const QString &path, const QByteArray &href)
 
 QStringList secretFiles(const QString &folder)
 {
-    return {folder + QStringLiteral("/secret.png"), folder + QStringLiteral("/secret.ods"), folder + QStringLiteral("/secret.txt")};
+    return {folder + QStringLiteral("/secret.png"), folder + QStringLiteral("/secret.ods"), folder + QStringLiteral("/secret.txt"),
+            folder + QStringLiteral("/object.ods")};
 }
 
 ReachingWorkbooks writeReachingWorkbooks(const QString &folder, int port)
 {
     const QByteArray web = "http://127.0.0.1:" + QByteArray::number(port);
     const QByteArray here = QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toUtf8();
-    for (const QString &secret : secretFiles(folder) + QStringList{folder + QStringLiteral("/object.ods")})
+    for (const QString &secret : secretFiles(folder))
         writeFile(secret, secretText.toUtf8());
 
     const QByteArray headerImage = R"(<office:automatic-styles><style:page-layout style:name="pm1"><style:header-style><style:header-footer-properties fo:min-height="1cm"><style:background-image xlink:href=")"
@@ -105,6 +106,9 @@ ReachingWorkbooks writeReachingWorkbooks(const QString &folder, int port)
     cellImage[0][0] = withFrame(frame("image", web + "/cell.png"), "before");
     auto fileImage = three("", "after");
     fileImage[0][0] = withFrame(frame("image", here + "/secret.png"), "before");
+    // A group within a group, each with a linked picture.
+    const QByteArray groups = "<table:shapes><draw:g>" + frame("image", here + "/secret.png") + "<draw:g>"
+        + frame("image", web + "/grouped.png") + "</draw:g></draw:g></table:shapes>";
     auto oleLink = three("", "after");
     oleLink[0][0] = withFrame(frame("object", here + "/object.ods"), "object");
     const QByteArray areaLink = R"(<table:table-cell office:value-type="string"><table:cell-range-source table:name="S.A1:A1" table:filter-name="calc8" table:last-column-spanned="1" table:last-row-spanned="1" xlink:type="simple" xlink:href=")"
@@ -113,6 +117,7 @@ ReachingWorkbooks writeReachingWorkbooks(const QString &folder, int port)
     const std::vector<std::pair<QString, QByteArray>> linking{
         {"cell image.fods", flat(sheet("S", cellImage, "<table:shapes>" + frame("image", web + "/sheet.png") + "</table:shapes>"))},
         {"file image.fods", flat(sheet("S", fileImage))},
+        {"grouped images.fods", flat(sheet("S", three("grouped", "b"), groups))},
         {"header image.fods", flat(sheet("S", three("header", "b")), headerImage)},
         {"ole link.fods", flat(sheet("S", oleLink))},
         {"area link.fods", flat(sheet("S", {{areaLink, text("x")}, {text("y"), text("b")}, {text("z"), text("w")}}))},
