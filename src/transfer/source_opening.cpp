@@ -35,7 +35,6 @@ void SheetTransfer::openSource(Trap &t)
 void SourceWorkbook::load(const QString &path, const std::function<QString()> &outputProblem)
 {
     m_source.clear();
-    m_stored.reset(path);
     QString unfit = unfitSource(path);
     if (unfit.isEmpty())
         unfit = outputProblem();
@@ -47,6 +46,8 @@ void SourceWorkbook::load(const QString &path, const std::function<QString()> &o
     } catch (const Failure &failure) {
         throw Failure(quoted(path) + QStringLiteral(": ") + failure.description());
     }
+    // Its stored results are read from the file the office opens.
+    m_stored.reset(m_staged->path());
     const rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
     const auto properties = isTextTable(path)
         ? sourceLoadProperties(interaction.get(), csvFilterName, toOUString(csvFilterOptions(path)))
