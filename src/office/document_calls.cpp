@@ -6,6 +6,7 @@
 
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameReplace.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/DispatchResultEvent.hpp>
@@ -87,6 +88,19 @@ void withoutUndo(const css::uno::Reference<css::lang::XComponent> &writer, const
 void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, const char *missing)
 {
     queried<css::util::XCloseable>(document, missing)->close(true);
+}
+
+void releaseCursors(const css::uno::Reference<css::lang::XComponent> &writer)
+{
+    // The text's end is in the paragraph that ends every text document; the
+    // enumeration of its parts clears the document's list of cursors as it goes.
+    const auto paragraphs = queried<css::container::XEnumerationAccess>(textOf(writer)->getEnd(), "the document has no text.")
+                                ->createEnumeration();
+    if (!paragraphs->hasMoreElements())
+        return;
+    const css::uno::Reference<css::container::XEnumerationAccess> paragraph(paragraphs->nextElement(), css::uno::UNO_QUERY);
+    if (paragraph.is())
+        paragraph->createEnumeration();
 }
 
 css::uno::Any dispatch(const css::uno::Reference<css::frame::XDispatchHelper> &dispatcher, const css::uno::Reference<css::frame::XFrame> &frame,

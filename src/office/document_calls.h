@@ -35,6 +35,11 @@ css::uno::Reference<css::container::XIndexAccess> tablesOf(const css::uno::Refer
 // The table pasted last, or null when the document has none.
 css::uno::Reference<css::uno::XInterface> lastTableOf(const css::uno::Reference<css::lang::XComponent> &writer);
 void closeDocument(const css::uno::Reference<css::lang::XComponent> &document, const char *missing);
+// Gives back the room of the cursors a text document made for our calls.
+// Every call that reads or changes a text (a cell's string included) makes
+// one, and the document keeps the room of each until it walks a
+// paragraph's parts: read cell by cell, 1,000,000 cells kept some 700 MB.
+void releaseCursors(const css::uno::Reference<css::lang::XComponent> &writer);
 // Makes the changes of `change` to a text document without an undo step,
 // which would copy what they change first.
 void withoutUndo(const css::uno::Reference<css::lang::XComponent> &writer, const std::function<void()> &change);

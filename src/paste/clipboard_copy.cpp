@@ -3,6 +3,7 @@
 #include "paste/html_cells.h"
 #include "paste/html_looks.h"
 #include "paste/rtf_cells.h"
+#include "proof/conditional_looks.h"
 #include "proof/shown_texts.h"
 #include "office/office_ref.h"
 
@@ -84,8 +85,10 @@ std::vector<CellCharacters> copyAsShown(const Reference<css::uno::XComponentCont
             for (std::size_t column = 0; column < shown.columns.size(); ++column)
                 if (!shown.covered(shown.rows[row], shown.columns[column]))
                     texts.push_back(shown.text(row, column));
-        const BlockLooks looks = blockLooks(sheet, block);
+        BlockLooks looks = blockLooks(sheet, block);
         rewriteClipboard(context, format, [&](const QByteArray &html) {
+            // The copy tells which look a cell's conditions give it, but not all of that look.
+            applyCopiedConditions(html, workbook, sheet, shown, looks);
             return htmlWithLooks(htmlAsShown(html, texts), shown, looks, defaultSize);
         });
         return cellCharacters(sheet, shown, looks);

@@ -69,6 +69,7 @@ void PasteProof::proveTables(qint64 joinedCells) const
     for (sal_Int32 index = 0; index < expected; ++index) {
         const auto table = queried<css::text::XTextTable>(tables->getByIndex(index), "the text document has no tables.");
         const auto arrived = tableTexts(table);
+        releaseCursors(m_writer);
         const bool firstBand = m_blocks[block].firstColumn == 0;
         const bool bandStarts = block == 0 || m_blocks[block].firstColumn != m_blocks[block - 1].firstColumn;
         std::size_t tableRow = 0;

@@ -46,6 +46,8 @@ void SourceWorkbook::load(const QString &path, const std::function<QString()> &o
     } catch (const Failure &failure) {
         throw Failure(quoted(path) + QStringLiteral(": ") + failure.description());
     }
+    // Its stored results are read from the file the office opens.
+    m_stored.reset(m_staged->path());
     const rtl::Reference<LoadInteraction> interaction(new LoadInteraction);
     const auto properties = isTextTable(path)
         ? sourceLoadProperties(interaction.get(), csvFilterName, toOUString(csvFilterOptions(path)))

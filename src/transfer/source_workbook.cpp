@@ -16,6 +16,7 @@
 #include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets2.hpp>
+#include <com/sun/star/util/Date.hpp>
 
 namespace tablornis {
 
@@ -59,14 +60,25 @@ const CopyView &SourceWorkbook::show(const css::uno::Reference<css::sheet::XSpre
     m_copy.frame = m_frame;
     m_copy.sheet = sheet;
     const auto truthValues = truthValuesShownAsNumbers(m_source, sheet, endRow, endColumn);
+    const bool formulas = holdsFormulas(sheet, endRow, endColumn);
+    std::vector<StoredValue> workedOut;
+    if (formulas) {
+        const auto nullDate = queried<css::beans::XPropertySet>(m_source, "the file is not open.")
+                                  ->getPropertyValue("NullDate")
+                                  .get<css::util::Date>();
+        workedOut = resultsWorkedOutAgain(
+            sheet, endRow, endColumn,
+            m_stored.of(name, m_connection.context(), QDate(nullDate.Year, nullDate.Month, nullDate.Day)));
+    }
     if (!queried<css::beans::XPropertySet>(sheet, "there is no sheet.")->getPropertyValue("IsVisible").get<bool>()
-        || !truthValues.empty() || (picture && holdsFormulas(sheet, endRow, endColumn)))
-        openScratchWithSheet(name, endRow, endColumn, truthValues);
+        || !truthValues.empty() || !workedOut.empty() || (picture && formulas))
+        openScratchWithSheet(name, endRow, endColumn, truthValues, workedOut);
     return m_copy;
 }
 
 void SourceWorkbook::openScratchWithSheet(const QString &name, qint32 endRow, qint32 endColumn,
-                                          const std::vector<css::table::CellAddress> &truthValues)
+                                          const std::vector<css::table::CellAddress> &truthValues,
+                                          const std::vector<StoredValue> &workedOut)
 {
     // The sheet is copied in before the workbook has a view: the office's view
     // does not follow a sheet coming in reliably (it crashes now and then).
@@ -84,7 +96,7 @@ void SourceWorkbook::openScratchWithSheet(const QString &name, qint32 endRow, qi
     queried<css::sheet::XCalculatable>(scratch, "no scratch workbook could be created.")->enableAutomaticCalculation(false);
     const auto byIndex = queried<css::container::XIndexAccess>(sheets, "no scratch workbook could be created.");
     const auto copy = queried<css::sheet::XSpreadsheet>(byIndex->getByIndex(at), "no scratch workbook could be created.");
-    keepResultsOnly(m_copy.sheet, scratch, copy, endRow, endColumn, truthValues);
+    keepResultsOnly(m_copy.sheet, scratch, copy, endRow, endColumn, truthValues, workedOut);
     // Only the copy stays, so it is the sheet the view shows.
     const auto copyName = queried<css::container::XNamed>(copy, "there is no sheet.")->getName();
     for (const auto &other : sheets->getElementNames())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "proof/sheet_blocks.h"
+#include "transfer/stored_values.h"
 
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -55,9 +56,10 @@ public:
     // sheet cannot be selected, and the read-only source cannot show it: its
     // copy in a scratch workbook, shown there, is selected instead. So is the
     // copy of a sheet with formulas for a `picture` (the office works out a
-    // picture's formulas anew), or of a sheet with truth values that the
-    // office shows as numbers. The copy holds the source's results, not its
-    // formulas, and shows truth values as TRUE and FALSE.
+    // picture's formulas anew), of a sheet with truth values that the
+    // office shows as numbers, and of one whose formulas the office worked
+    // out as it opened the file. The copy holds the results the file stored,
+    // not its formulas, and shows truth values as TRUE and FALSE.
     const CopyView &show(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, const QString &name, qint32 endRow,
                          qint32 endColumn, bool picture);
     const CopyView &copyView() const { return m_copy; }
@@ -70,12 +72,14 @@ public:
 
 private:
     void openScratchWithSheet(const QString &name, qint32 endRow, qint32 endColumn,
-                              const std::vector<css::table::CellAddress> &truthValues);
+                              const std::vector<css::table::CellAddress> &truthValues,
+                              const std::vector<StoredValue> &workedOut);
 
     OfficeConnection &m_connection;
     OfficeSteps &m_steps;
     std::unique_ptr<StagedSource> m_staged; // the file as the office sees it, while it is open
     css::uno::Reference<css::lang::XComponent> m_source;
+    FileResults m_stored; // what the file's formulas stored
     css::uno::Reference<css::frame::XController> m_controller;
     css::uno::Reference<css::frame::XFrame> m_frame;
     css::uno::Reference<css::lang::XComponent> m_scratch; // holds the sheet's copy while it is carried over

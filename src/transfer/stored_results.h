@@ -4,6 +4,8 @@
 
 #include <com/sun/star/table/CellAddress.hpp>
 
+#include "transfer/stored_values.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -21,14 +23,22 @@ std::vector<css::table::CellAddress> truthValuesShownAsNumbers(const css::uno::R
                                                                 const css::uno::Reference<css::sheet::XSpreadsheet> &sheet,
                                                                 qint32 endRow, qint32 endColumn);
 
+// Those of the `stored` results of the formulas from A1 to the given end of
+// `sheet` that the sheet does not show: the office works some formulas out
+// as it opens a file whatever it is told (volatile ones such as NOW() and
+// RAND()), and keeps no text, truth value or error that an .xlsx stored.
+std::vector<StoredValue> resultsWorkedOutAgain(const css::uno::Reference<css::sheet::XSpreadsheet> &sheet, qint32 endRow,
+                                               qint32 endColumn, const std::vector<StoredValue> &stored);
+
 // Gives each formula of `copy`, a sheet imported from `original` into
 // `copyWorkbook`, which works nothing out, the result that `original` shows for it,
 // as a plain value: a copy of such a sheet is never worked out again (the
 // office works out a picture's cells anew, in a workbook of their own).
-// The `truthValues` show as TRUE and FALSE.
+// The `truthValues` show as TRUE and FALSE, and the `workedOut` cells their
+// stored results.
 void keepResultsOnly(const css::uno::Reference<css::sheet::XSpreadsheet> &original,
                      const css::uno::Reference<css::uno::XInterface> &copyWorkbook,
                      const css::uno::Reference<css::sheet::XSpreadsheet> &copy, qint32 endRow, qint32 endColumn,
-                     const std::vector<css::table::CellAddress> &truthValues);
+                     const std::vector<css::table::CellAddress> &truthValues, const std::vector<StoredValue> &workedOut);
 
 } // namespace tablornis

@@ -229,22 +229,26 @@ TEST_F(FilesFromOthersTest, LinkedPicturesInGroupsAreTakenOffTheLoadedSheet)
 
 // Formulas that fetch from the web or read files (WEBSERVICE, FILTERXML, an
 // external reference, DDE) fetch and read nothing in any mode, also while
-// "Paste As Picture" draws the cells from a copy the office works out again,
-// and no document holds what the server would answer.
-TEST_F(FilesFromOthersTest, FormulasThatFetchReachNothingInAnyMode)
+// "Paste As Picture" draws the cells from a copy the office works out again;
+// every document says (or draws) the results the file stored, with no report.
+TEST_F(FilesFromOthersTest, FormulasThatFetchReachNothingAndKeepTheirStoredResultsInEveryMode)
 {
     for (const char *mode : {"keep", "plain", "picture"}) {
         const Finished finished = convertWithoutReach(mode, books.fetching);
-        if (QLatin1String(mode) == QLatin1String("picture"))
-            continue;
         EXPECT_EQ(finished.status, 0) << mode << ": " << qPrintable(finished.errors);
-        // The texts beside the formulas arrive as shown.
         for (const QString &name : books.fetching) {
-            const auto &cells = shown[name].front().cells;
-            const TextDocumentContent &content = m_contents[mode][documentOf(name, QStringLiteral("S"))];
-            ASSERT_EQ(content.firstTable.size(), cells.size()) << mode << ": " << qPrintable(name);
-            for (std::size_t row = 0; row < cells.size(); ++row)
-                EXPECT_EQ(content.firstTable[row].front(), cells[row].front()) << mode << ": " << qPrintable(name);
+            const auto &cells = books.fetchingShows.at(name);
+            const QString document = documentOf(name, QStringLiteral("S"));
+            ASSERT_EQ(m_contents[mode].count(document), 1u) << mode << ": " << qPrintable(document);
+            const TextDocumentContent &content = m_contents[mode][document];
+            if (QLatin1String(mode) != QLatin1String("picture")) {
+                EXPECT_EQ(content.firstTable, cells) << mode << ": " << qPrintable(name);
+                continue;
+            }
+            ASSERT_EQ(content.pictureDrawings.size(), 1u) << qPrintable(document);
+            for (const auto &row : cells)
+                for (const QString &cell : row)
+                    EXPECT_TRUE(drawsText(content.pictureDrawings.front(), cell)) << qPrintable(name) << ": " << qPrintable(cell);
         }
     }
 }

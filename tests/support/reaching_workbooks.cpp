@@ -142,6 +142,9 @@ ReachingWorkbooks writeReachingWorkbooks(const QString &folder, int port)
     for (const auto &[name, xml] : fetching)
         if (writeFile(folder + QLatin1Char('/') + name, xml))
             written.fetching << name;
+    written.fetchingShows = {
+        {QStringLiteral("web services.fods"), {{"web", "stored web"}, {"xml", "stored xml"}, {"file", "stored file"}}},
+        {QStringLiteral("references.fods"), {{"reference", "stored reference"}, {"dde", "stored dde"}, {"z", "w"}}}};
     return written;
 }
 

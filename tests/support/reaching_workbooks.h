@@ -3,11 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <vector>
+
 namespace tablornis::testing {
 
 struct ReachingWorkbooks {
     QStringList linking;  // pictures, sheets, areas and objects linked from the web and from files
     QStringList fetching; // formulas that fetch from the web or read files, with their stored results
+    // Each fetching file's one sheet "S" as its stored results show it.
+    std::map<QString, std::vector<std::vector<QString>>> fetchingShows;
 };
 
 // Writes by hand, in the folder, workbooks that link to http://127.0.0.1:<port>/...

@@ -196,17 +196,22 @@ bool writeStoredResultsOds(const QString &path, const std::vector<StoredResult> 
 {
     QByteArray rows;
     for (const StoredResult &cell : cells) {
-        const QByteArray value = cell.type == "string" ? " office:string-value=\"" + escaped(cell.stored) + "\""
-                                                       : " office:value=\"" + cell.stored + "\"";
+        // An error is written as the office writes it: a string with the error's text.
+        const QByteArray type = cell.type == "error" ? "string" : cell.type;
+        const QByteArray value = cell.type == "error" ? " office:string-value=\"\" calcext:value-type=\"error\""
+            : type == "string"                        ? " office:string-value=\"" + escaped(cell.stored) + "\""
+            : type == "date" || type == "boolean"     ? " office:" + type + "-value=\"" + cell.stored + "\""
+                                                      : " office:value=\"" + cell.stored + "\"";
         rows += "<table:table-row><table:table-cell table:formula=\"" + escaped(cell.formula)
-            + "\" office:value-type=\"" + cell.type + "\"" + value + "><text:p>" + escaped(cell.stored)
+            + "\" office:value-type=\"" + type + "\"" + value + "><text:p>" + escaped(cell.stored)
             + "</text:p></table:table-cell></table:table-row>";
     }
     const QByteArray office = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
     const QByteArray content = xmlHead + "<office:document-content xmlns:office=\"" + office
         + "\" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
           " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-          " xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" office:version=\"1.2\">"
+          " xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\""
+          " xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" office:version=\"1.2\">"
           "<office:body><office:spreadsheet><table:table table:name=\"Stored\">"
         + rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
     const QByteArray mime = "application/vnd.oasis.opendocument.spreadsheet";

@@ -19,7 +19,8 @@ bool writeUnpairedSurrogatesWorkbook(const QString &path);
 
 // A formula cell with the result its program stored for it: `type` is the
 // cell type of the format (.xlsx: "b", "str", "e" or empty for a number;
-// .ods: the value type, "float", "string", "boolean"...).
+// .ods: the value type, "float", "string", "boolean", "date"..., or "error"
+// for an error whose text is `stored`).
 struct StoredResult {
     QByteArray formula;
     QByteArray type;

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(StoredResultsTest, AnXlsxSaysTheResultsItsProgramStored)
+TEST_F(StoredResultsTest, AnXlsxSaysTheResultsItsProgramStoredOfEveryTypeAndOfVolatileFunctions)
 {
     const QString book = path(QStringLiteral("stored.xlsx"));
     ASSERT_TRUE(writeStoredResultsXlsx(book,
@@ -50,19 +50,39 @@ TEST_F(StoredResultsTest, AnXlsxSaysTheResultsItsProgramStored)
                                         {"SUM(_xlfn.SEQUENCE(2))", "", "3"},
                                         {"1+1", "", "7"}, // stale: the program last saw 7
                                         {"[1]Sheet1!$A$1", "str", "ext-cached"},
-                                        {"1/0", "e", "#DIV/0!"}},
+                                        {"1/0", "e", "#DIV/0!"},
+                                        // the office works these out as it opens the file
+                                        {"INT(NOW())", "", "45000"},
+                                        {"TODAY()", "", "45001"},
+                                        {"RAND()", "", "0.25"},
+                                        {"RANDBETWEEN(1,1000000)", "", "7"},
+                                        {"RAND()>2", "b", "1"},
+                                        // and keeps no stored text or error where it works out another
+                                        {"_xlfn.WEBSERVICE(\"http://127.0.0.1:9/x\")", "str", "svc-cached"},
+                                        {"1+1", "str", "two"},
+                                        {"1+1", "e", "#N/A"}},
                                        path(QStringLiteral("elsewhere.xlsx")), "ext-cached"));
-    expectStoredResults(book, {"20", "10", "TRUE", "FALSE", "ab", "2", "3", "7", "ext-cached", "#DIV/0!"});
+    expectStoredResults(book, {"20", "10", "TRUE", "FALSE", "ab", "2", "3", "7", "ext-cached", "#DIV/0!",
+                               // the office shows TODAY() as a date
+                               "45000", "03/16/23",
+                               "0.25", "7", "TRUE", "svc-cached", "two", "#N/A"});
 }
 
-TEST_F(StoredResultsTest, AnOdsSaysTheResultsItStoredOfLinksAndOfErrorsInAnotherLanguage)
+TEST_F(StoredResultsTest, AnOdsSaysTheResultsItStoredOfLinksErrorsAndVolatileFunctions)
 {
     const QString book = path(QStringLiteral("stored.ods"));
     ASSERT_TRUE(writeStoredResultsOds(book, {{"of:=['file:///nowhere/elsewhere.ods'#$Sheet1.A1]", "string", "ext-cached"},
                                              {"of:=WEBSERVICE(\"http://127.0.0.1:9/x\")", "string", "svc-cached"},
                                              {"of:=1/0", "string", "#WERT!"},
-                                             {"of:=\"a\"&\"b\"", "string", "zz"}}));
-    expectStoredResults(book, {"ext-cached", "svc-cached", "#WERT!", "zz"});
+                                             {"of:=\"a\"&\"b\"", "string", "zz"},
+                                             // the office works these out as it opens the file
+                                             {"of:=INT(NOW())", "float", "45000"},
+                                             {"of:=TODAY()", "date", "2020-02-29"},
+                                             {"of:=RAND()", "float", "0.25"},
+                                             {"of:=RANDBETWEEN(1;1000000)", "float", "7"},
+                                             {"of:=RAND()>2", "boolean", "true"},
+                                             {"of:=1+1", "error", "#N/A"}}));
+    expectStoredResults(book, {"ext-cached", "svc-cached", "#WERT!", "zz", "45000", "02/29/20", "0.25", "7", "TRUE", "#N/A"});
 }
 
 } // namespace
