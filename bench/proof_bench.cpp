@@ -83,7 +83,7 @@ int main(int argc, char **argv)
             proof.proveTables(limits.joinedCells);
             if (mode == QLatin1String("keep")) {
                 lookStart = timer.elapsed();
-                LookProof(workbook, sheet, writer, blocks, joinedTables(blocks, limits.joinedCells)).prove();
+                LookProof(context, workbook, sheet, writer, blocks, joinedTables(blocks, limits.joinedCells)).prove();
             }
         } catch (const Failure &failure) {
             outcome = failure.description();

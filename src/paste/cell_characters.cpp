@@ -5,10 +5,7 @@
 
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/sheet/CellFlags.hpp>
-#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
 
@@ -34,33 +31,6 @@ bool lookSplitByImport(const QString &text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; });
 }
 
-// The runs of a sheet's cell, adjacent portions of equal look joined; a
-// paragraph's end counts as a character of the run before it.
-std::vector<CharacterRun> runsOf(const Reference<css::uno::XInterface> &cell)
-{
-    std::vector<CharacterRun> runs;
-    const auto paragraphs = queried<css::container::XEnumerationAccess>(cell, "there is no cell.")->createEnumeration();
-    while (paragraphs->hasMoreElements()) {
-        if (!runs.empty())
-            ++runs.back().length;
-        const Reference<css::container::XEnumerationAccess> paragraph(paragraphs->nextElement(), css::uno::UNO_QUERY);
-        if (!paragraph.is())
-            continue;
-        const auto portions = paragraph->createEnumeration();
-        while (portions->hasMoreElements()) {
-            const auto portion = queried<css::text::XTextRange>(portions->nextElement(), "there is no cell.");
-            const auto values =
-                queried<css::beans::XMultiPropertySet>(portion, "there is no cell.")->getPropertyValues(characterLookNames());
-            const sal_Int32 length = portion->getString().getLength();
-            if (!runs.empty() && runs.back().values == values)
-                runs.back().length += length;
-            else
-                runs.push_back({length, values});
-        }
-    }
-    return runs;
-}
-
 // Where each shown cell stands in the pasted table: rows that merged areas
 // cover wholly, and cells they cover, have none.
 struct TablePlaces {
@@ -82,20 +52,6 @@ TablePlaces tablePlaces(const ShownBlock &shown)
                 places.columns[row * shown.columns.size() + column] = tableColumn++;
     }
     return places;
-}
-
-// The cells of a text of several looks in the block, as (row, column) of the sheet.
-std::vector<std::pair<qint32, qint32>> formattedCells(const Reference<css::sheet::XSpreadsheet> &sheet, const SheetBlock &block)
-{
-    const auto range = sheet->getCellRangeByPosition(block.firstColumn, block.firstRow, block.lastColumn, block.lastRow);
-    const auto found = queried<css::sheet::XCellRangesQuery>(range, "there is no cell range.")
-                           ->queryContentCells(css::sheet::CellFlags::FORMATTED);
-    std::vector<std::pair<qint32, qint32>> cells;
-    for (const auto &part : found->getRangeAddresses())
-        for (qint32 row = part.StartRow; row <= part.EndRow; ++row)
-            for (qint32 column = part.StartColumn; column <= part.EndColumn; ++column)
-                cells.emplace_back(row, column);
-    return cells;
 }
 
 // Makes a run of `length` characters from where the cursor stands its selection.
@@ -133,7 +89,7 @@ std::vector<CellCharacters> cellCharacters(const Reference<css::sheet::XSpreadsh
         const qint32 tableRow = places.rows[std::size_t(row - shown.rows.begin())];
         if (tableRow < 0 || places.columns[at] < 0)
             continue;
-        auto runs = runsOf(sheet->getCellByPosition(sheetColumn, sheetRow));
+        auto runs = runsOf(sheet->getCellByPosition(sheetColumn, sheetRow), characterLookNames());
         if (runs.size() < 2 && !lookSplitByImport(shown.texts[at]))
             continue;
         done[at] = true;

@@ -2,6 +2,7 @@
 
 #include "proof/cell_looks.h"
 #include "proof/shown_texts.h"
+#include "proof/text_runs.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -22,12 +23,6 @@ namespace tablornis {
 // one cell. Such cells get, after the paste, the sheet's font, size, weight
 // and slant for each script on each character, a text of several looks
 // part by part; cells of plain Latin texts, nearly all, cost nothing.
-
-// A run of characters of one look, in the values of `characterLookNames`.
-struct CharacterRun {
-    sal_Int32 length = 0; // the last run of a cell takes the rest
-    css::uno::Sequence<css::uno::Any> values;
-};
 
 // Cells of the pasted table to be given their characters' looks: a
 // rectangle of cells of one look, or one cell of several runs.

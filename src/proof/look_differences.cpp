@@ -68,7 +68,10 @@ bool showsLine(const Line &sheet, const Line &drawn)
 {
     if (sheet.width == 0 || drawn.width == 0)
         return sheet.width == drawn.width;
-    return sheet.style == drawn.style && sheet.colour == drawn.colour
+    // The document's XML writes the double lines of unequal parts (thin-thick,
+    // thick-thin) as "double" with the parts' widths: one kind of line here.
+    const auto kind = [](qint16 style) { return style >= 3 && style <= 9 ? 3 : style; };
+    return kind(sheet.style) == kind(drawn.style) && sheet.colour == drawn.colour
         && std::abs(sheet.width - drawn.width) <= std::max(lineWidthTolerance, sheet.width / 10);
 }
 
@@ -94,7 +97,7 @@ std::vector<int> scriptsOf(const QString &text)
 
 } // namespace
 
-QStringList lookDifferences(const CellLook &shown, const DocumentCell &arrived)
+QStringList lookDifferences(const CellLook &shown, const DocumentCell &arrived, const std::vector<ShownRun> &runs)
 {
     QStringList what;
     const auto differ = [&](const QString &name, const QString &sheet, const QString &document) {
@@ -110,45 +113,56 @@ QStringList lookDifferences(const CellLook &shown, const DocumentCell &arrived)
     const qint32 vertical = cell.vertical == 0 ? 1 : cell.vertical; // none: at the top
     if (vertical != shownVertical(shown))
         differ(QStringLiteral("vertical alignment"), verticalName(shownVertical(shown)), verticalName(vertical));
-    // A text of several parts may be the sheet's rich text, whose parts the
-    // sheet's groups do not hold: only a text of one look is compared, in
-    // the fonts of the scripts it holds.
-    if (arrived.parts.size() > 1)
-        return what;
     QString text;
     for (const TextPart &part : arrived.parts)
         text += part.text;
     const std::vector<int> scripts = scriptsOf(text);
+    // The sheet's look of the characters from `at` on, and where it ends.
+    const auto sheetAt = [&](qsizetype at) -> std::pair<const CellLook &, qsizetype> {
+        qsizetype end = 0;
+        for (std::size_t run = 0; run < runs.size(); ++run) {
+            end += runs[run].length;
+            if (at < end || run + 1 == runs.size())
+                return {runs[run].characters, run + 1 == runs.size() ? text.size() : end};
+        }
+        return {shown, text.size()};
+    };
+    const bool named = arrived.parts.size() > 1 || runs.size() > 1;
     qsizetype at = 0;
     for (const TextPart &part : arrived.parts) {
         const CellLook &chars = part.characters;
-        bool inScript[3] = {false, false, false};
-        for (qsizetype i = 0; i < part.text.size(); ++i)
-            inScript[scripts[std::size_t(at + i)]] = true;
-        at += part.text.size();
-        const QString in = arrived.parts.size() > 1 ? QStringLiteral(" (\"%1\")").arg(part.text) : QString();
-        for (int script = 0; script < 3; ++script) {
-            if (!inScript[script])
-                continue;
-            const ScriptFont &sheet = shown.fonts[script];
-            const ScriptFont &document = chars.fonts[script];
-            if (sheet.name != document.name)
-                differ(QStringLiteral("font") + in, sheet.name, document.name);
-            if (std::abs(sheet.size - document.size) > 0.05)
-                differ(QStringLiteral("font size") + in, QString::number(sheet.size) + QStringLiteral(" pt"),
-                       QString::number(document.size) + QStringLiteral(" pt"));
-            if ((sheet.weight > 125) != (document.weight > 125))
-                differ(QStringLiteral("bold") + in, onOff(sheet.weight > 125), onOff(document.weight > 125));
-            if (sheet.italic != document.italic)
-                differ(QStringLiteral("italic") + in, onOff(sheet.italic), onOff(document.italic));
+        for (qsizetype from = at, end = at + part.text.size(); from < end;) {
+            const auto [sheetLook, runEnd] = sheetAt(from);
+            const qsizetype to = std::min(end, runEnd);
+            bool inScript[3] = {false, false, false};
+            for (qsizetype i = from; i < to; ++i)
+                inScript[scripts[std::size_t(i)]] = true;
+            const QString in = named ? QStringLiteral(" (\"%1\")").arg(text.mid(from, to - from).simplified()) : QString();
+            for (int script = 0; script < 3; ++script) {
+                if (!inScript[script])
+                    continue;
+                const ScriptFont &sheet = sheetLook.fonts[script];
+                const ScriptFont &document = chars.fonts[script];
+                if (sheet.name != document.name)
+                    differ(QStringLiteral("font") + in, sheet.name, document.name);
+                if (std::abs(sheet.size - document.size) > 0.05)
+                    differ(QStringLiteral("font size") + in, QString::number(sheet.size) + QStringLiteral(" pt"),
+                           QString::number(document.size) + QStringLiteral(" pt"));
+                if ((sheet.weight > 125) != (document.weight > 125))
+                    differ(QStringLiteral("bold") + in, onOff(sheet.weight > 125), onOff(document.weight > 125));
+                if (sheet.italic != document.italic)
+                    differ(QStringLiteral("italic") + in, onOff(sheet.italic), onOff(document.italic));
+            }
+            if (sheetLook.underlined != chars.underlined)
+                differ(QStringLiteral("underline") + in, onOff(sheetLook.underlined), onOff(chars.underlined));
+            if (sheetLook.struckOut != chars.struckOut)
+                differ(QStringLiteral("strike-through") + in, onOff(sheetLook.struckOut), onOff(chars.struckOut));
+            // Automatic text is drawn black.
+            if (std::max(sheetLook.colour, 0) != std::max(chars.colour, 0))
+                differ(QStringLiteral("font colour") + in, colourName(sheetLook.colour), colourName(chars.colour));
+            from = to;
         }
-        if (shown.underlined != chars.underlined)
-            differ(QStringLiteral("underline") + in, onOff(shown.underlined), onOff(chars.underlined));
-        if (shown.struckOut != chars.struckOut)
-            differ(QStringLiteral("strike-through") + in, onOff(shown.struckOut), onOff(chars.struckOut));
-        // Automatic text is drawn black.
-        if (std::max(shown.colour, 0) != std::max(chars.colour, 0))
-            differ(QStringLiteral("font colour") + in, colourName(shown.colour), colourName(chars.colour));
+        at += part.text.size();
         if (!showsHorizontal(shown.horizontal, part.horizontal))
             what << QStringLiteral("aligned %1").arg(horizontalName(part.horizontal));
     }

@@ -75,7 +75,7 @@ void SheetTransfer::pasteBlocks(Trap &t, int format, int line)
         else
             proof.proveTables(m_blockPaste.limits().joinedCells);
         if (format == htmlFormat)
-            LookProof(view.workbook(), view.sheet, writer, m_blockPaste.blocks(), m_blockPaste.tables()).prove();
+            LookProof(m_connection.context(), view.workbook(), view.sheet, writer, m_blockPaste.blocks(), m_blockPaste.tables()).prove();
     });
 }
 

@@ -34,7 +34,8 @@ struct Drawn {
 const Drawn styles[] = {{"solid", LineStyle::SOLID, 26},       {"dotted", LineStyle::DOTTED, 26},
                         {"dashed", LineStyle::DASHED, 26},     {"fine dashed", LineStyle::FINE_DASHED, 26},
                         {"double", LineStyle::DOUBLE, 106},    {"thin double", LineStyle::DOUBLE_THIN, 39},
-                        {"thick", LineStyle::SOLID, 176},      {"dash-dot", LineStyle::DASH_DOT, 53}};
+                        {"thick", LineStyle::SOLID, 176},      {"dash-dot", LineStyle::DASH_DOT, 53},
+                        {"thin-thick", LineStyle::THINTHICK_SMALLGAP, 106}};
 const sal_Int32 colours[] = {0xFF0000, 0x0000FF, 0x008000, 0x000000};
 const char *const sides[] = {"TopBorder", "BottomBorder", "LeftBorder", "RightBorder"};
 
@@ -65,7 +66,7 @@ SheetData borderedSheet()
             for (const char *side : sides)
                 sheet.looks.emplace_back(range, QString::fromUtf8(side) + QLatin1Char('2'), Any(line(styles[s], colours[c])));
         }
-    sheet.cells.emplace_back(QStringLiteral("N18"), QStringLiteral("end"));
+    sheet.cells.emplace_back(QStringLiteral("N20"), QStringLiteral("end"));
     return sheet;
 }
 
@@ -102,7 +103,7 @@ TEST_F(CellBordersTest, EveryBorderOfFilledAndEmptyCellsArrivesInItsStyleWidthAn
 {
     const Reference<css::table::XCellRange> cells(firstTableOf(document), UNO_QUERY_THROW);
     int lines = 0;
-    for (int row = 0; row < 18; ++row)
+    for (int row = 0; row < 20; ++row)
         for (int column = 0; column < 14; ++column) {
             const Reference<css::beans::XPropertySet> sheetCell(sheet->getCellByPosition(column, row), UNO_QUERY_THROW);
             const Reference<css::beans::XPropertySet> cell(cells->getCellByPosition(column, row), UNO_QUERY_THROW);
@@ -126,8 +127,8 @@ TEST_F(CellBordersTest, EveryBorderOfFilledAndEmptyCellsArrivesInItsStyleWidthAn
 
 TEST_F(CellBordersTest, TheLookProofReportsABorderChangedAfterTheCopy)
 {
-    const std::vector<SheetBlock> blocks{{0, 17, 0, 13}};
-    const LookProof proof(workbookDoc, sheet, document, blocks, {0});
+    const std::vector<SheetBlock> blocks{{0, 19, 0, 13}};
+    const LookProof proof(sharedOfficeContext(), workbookDoc, sheet, document, blocks, {0});
     EXPECT_NO_THROW(proof.prove());
     // The empty cell beside the fine dashed red one is drawn dashed in the document, the thick blue one in green on the sheet.
     Reference<css::beans::XPropertySet>(Reference<css::table::XCellRange>(firstTableOf(document), UNO_QUERY_THROW)->getCellByPosition(2, 7),

@@ -1,4 +1,5 @@
 #include "proof/cell_looks.h"
+#include "proof/look_proof.h"
 #include "office/document_calls.h"
 #include "office/uno_runtime.h"
 #include "support/transfer_fixture.h"
@@ -11,6 +12,7 @@
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
@@ -289,6 +291,26 @@ TEST_F(CellFontsTest, ATextOfSeveralLooksKeepsEachPartsLookAndALinkItsAddressInT
     };
     EXPECT_EQ(linkOf(1, 1), QStringLiteral("----bbbb"));
     EXPECT_EQ(linkOf(0, 2), QStringLiteral("aaaaaaa"));
+    // A part that loses its look in the document is named by the look proof.
+    const auto workbookDoc = openDocument(sharedOfficeContext(), book);
+    const Reference<css::sheet::XSpreadsheet> sheet(sheetsOf(workbookDoc)->getByIndex(0), UNO_QUERY_THROW);
+    const std::vector<SheetBlock> blocks{{0, 2, 0, 1}};
+    const LookProof proof(sharedOfficeContext(), workbookDoc, sheet, stored, blocks, {0});
+    EXPECT_NO_THROW(proof.prove());
+    const auto cursor = Reference<css::text::XText>(cells->getCellByPosition(0, 0), UNO_QUERY_THROW)->createTextCursor();
+    cursor->gotoStart(false);
+    cursor->goRight(6, false);
+    cursor->goRight(4, true);
+    Reference<css::beans::XPropertySet>(cursor, UNO_QUERY_THROW)->setPropertyValue("CharWeight", css::uno::Any(100.0f));
+    try {
+        proof.prove();
+        ADD_FAILURE() << "no report";
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.description(),
+                  QStringLiteral("the document does not show the look of cell A1 (bold (\"bold\") off, not on) as the sheet shows "
+                                 "them; it was kept as it is."));
+    }
+    closeDocument(workbookDoc, "");
     closeDocument(stored, "");
 }
 

@@ -223,7 +223,7 @@ TEST_F(CellLooksTest, ALookThatDiffersFromTheSheetIsReportedByItsCell)
     const auto rowsFor = [](const SheetBlock &) { return 30; };
     const auto unmerged = [](const SheetBlock &block) { return block.lastRow; };
     const auto blocks = planBlocks(rows - 1, columns - 1, 100, rowsFor, unmerged, unmerged);
-    const LookProof proof(workbookDoc, sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells));
+    const LookProof proof(sharedOfficeContext(), workbookDoc, sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells));
     EXPECT_NO_THROW(proof.prove());
     // The sheet changes after the copy: C50 grows, F77 loses its size.
     Reference<css::beans::XPropertySet>(sheet->getCellByPosition(2, 49), UNO_QUERY_THROW)->setPropertyValue("CharHeight", Any(20.0f));
@@ -235,6 +235,41 @@ TEST_F(CellLooksTest, ALookThatDiffersFromTheSheetIsReportedByItsCell)
         EXPECT_EQ(failure.description(),
                   QStringLiteral("the document does not show the look of cells C50 (font size 10 pt, not 20 pt), "
                                  "F77 (font size 8 pt, not 10 pt) as the sheet shows them; it was kept as it is."));
+    }
+    closeDocument(document, "");
+    closeDocument(workbookDoc, "");
+}
+
+// One look over 7 rows by 4 columns, every other row empty: a cell in the
+// middle of the look, filled or empty, that the document shows otherwise is
+// named, as its first and last cells are.
+TEST_F(CellLooksTest, ACellInTheMiddleOfItsLookThatTheDocumentShowsOtherwiseIsNamed)
+{
+    SheetData data{QStringLiteral("Middle"), {}, false, {}, {}};
+    for (int row = 1; row <= 7; row += 2)
+        for (const char *column : {"A", "B", "C", "D"})
+            data.cells.emplace_back(QString::fromUtf8(column) + QString::number(row), QStringLiteral("x"));
+    for (const auto &[name, value] : {std::pair("CellBackColor", Any(sal_Int32(0xFFFF00))), std::pair("CharWeight", Any(150.0f))})
+        data.looks.emplace_back(QStringLiteral("A1:D7"), QString::fromUtf8(name), value);
+    const QString book = workbook(QStringLiteral("middle.ods"), {data});
+    ASSERT_TRUE(convertIn(pasteModes[0], book).empty()) << qPrintable(firstReport());
+    const auto workbookDoc = openDocument(sharedOfficeContext(), book);
+    const auto document = openDocument(sharedOfficeContext(), outDir() + QStringLiteral("/keep/middle_Middle.odt"));
+    const std::vector<SheetBlock> blocks{{0, 6, 0, 3}};
+    const LookProof proof(sharedOfficeContext(), workbookDoc, firstSheet(workbookDoc), document, blocks, {0});
+    EXPECT_NO_THROW(proof.prove());
+    // In the document, the filled B3 loses its weight, the empty C4 gets another ground.
+    const Reference<css::table::XCellRange> cells(firstTableOf(document), UNO_QUERY_THROW);
+    const auto text = Reference<css::text::XText>(cells->getCellByPosition(1, 2), UNO_QUERY_THROW)->createTextCursor();
+    text->gotoEnd(true);
+    Reference<css::beans::XPropertySet>(text, UNO_QUERY_THROW)->setPropertyValue("CharWeight", Any(100.0f));
+    Reference<css::beans::XPropertySet>(cells->getCellByPosition(2, 3), UNO_QUERY_THROW)->setPropertyValue("BackColor", Any(sal_Int32(0x00FF00)));
+    try {
+        proof.prove();
+        ADD_FAILURE() << "no report";
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.description(), QStringLiteral("the document does not show the look of cells B3 (bold off, not on), "
+                                                        "C4 (background #00ff00, not #ffff00) as the sheet shows them; it was kept as it is."));
     }
     closeDocument(document, "");
     closeDocument(workbookDoc, "");

@@ -157,7 +157,7 @@ protected:
                 const PasteProof proof(workbookDocument, sheet, document, blocks);
                 EXPECT_NO_THROW(proof.proveTables(PasteLimits{}.joinedCells));
                 if (mode.option1 && format == DocumentFormat::Docx) {
-                    EXPECT_NO_THROW(LookProof(workbookDocument, sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells)).prove());
+                    EXPECT_NO_THROW(LookProof(sharedOfficeContext(), workbookDocument, sheet, document, blocks, joinedTables(blocks, PasteLimits{}.joinedCells)).prove());
                 }
             }
             closeDocument(document, "");

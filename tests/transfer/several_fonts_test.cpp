@@ -52,14 +52,21 @@ TEST_F(SeveralFontsTest, TheLookProofComparesEachPartOfATextOfSeveralFontsInItsS
             text->setPropertyValue(rtl::OUString::createFromAscii(name), cell->getPropertyValue(rtl::OUString::createFromAscii(name)));
     }
     const std::vector<SheetBlock> blocks{{0, 2, 0, 2}};
-    const LookProof proof(workbookDoc, sheet, document, blocks, {0});
+    const LookProof proof(sharedOfficeContext(), workbookDoc, sheet, document, blocks, {0});
     EXPECT_NO_THROW(proof.prove());
     // "Total" grows in the document: its Western part has two sizes, the Chinese part another font.
     cursorIn(0, 5)->setPropertyValue("CharHeight", Any(14.0f));
     const auto chinese = cursorIn(0, 0);
     chinese->setPropertyValue("CharFontNameAsian", Any(rtl::OUString("DejaVu Serif")));
-    // Read part by part without an exception; a text of several parts may be the sheet's rich text.
-    EXPECT_NO_THROW(proof.prove());
+    // Each part is named with what differs in it.
+    try {
+        proof.prove();
+        ADD_FAILURE() << "no report";
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.description(),
+                  QStringLiteral("the document does not show the look of cell A1 (font size (\"Total\") 14 pt, not 10 pt, "
+                                 "font (\"合計\") DejaVu Serif, not DejaVu Sans) as the sheet shows them; it was kept as it is."));
+    }
     closeDocument(document, "");
     closeDocument(workbookDoc, "");
 }
