@@ -32,7 +32,9 @@ bool lookSplitByImport(const QString &text)
 }
 
 // Where each shown cell stands in the pasted table: rows that merged areas
-// cover wholly, and cells they cover, have none.
+// cover wholly, and cells they cover, have none. Below its first row a merged
+// area still takes one place in each row it crosses, at its first shown
+// column: the table keeps a covered cell there.
 struct TablePlaces {
     std::vector<qint32> rows;    // for each shown row, -1 for none
     std::vector<qint32> columns; // for each shown cell, row by row, -1 for none
@@ -46,10 +48,24 @@ TablePlaces tablePlaces(const ShownBlock &shown)
         if (!shown.ownsCells(shown.rows[row]))
             continue;
         places.rows[row] = tableRow++;
+        const qint32 sheetRow = shown.rows[row];
+        std::vector<bool> crossed(shown.merged.size(), false);
         qint32 tableColumn = 0;
-        for (std::size_t column = 0; column < shown.columns.size(); ++column)
-            if (!shown.covered(shown.rows[row], shown.columns[column]))
+        for (std::size_t column = 0; column < shown.columns.size(); ++column) {
+            const qint32 sheetColumn = shown.columns[column];
+            if (!shown.covered(sheetRow, sheetColumn)) {
                 places.columns[row * shown.columns.size() + column] = tableColumn++;
+                continue;
+            }
+            for (std::size_t area = 0; area < shown.merged.size(); ++area) {
+                const auto &merged = shown.merged[area];
+                if (!crossed[area] && merged.StartRow < sheetRow && sheetRow <= merged.EndRow
+                    && merged.StartColumn <= sheetColumn && sheetColumn <= merged.EndColumn) {
+                    crossed[area] = true;
+                    ++tableColumn;
+                }
+            }
+        }
     }
     return places;
 }

@@ -255,6 +255,47 @@ TEST_F(CellFontsTest, LeadingSpacesAndTextsOfSeveralScriptsShowTheSheetsFontAndS
     expectCharactersAsShown(flatWorkbook(QStringLiteral("scripts.fods"), flatSheet(styles, rows)), QStringLiteral("scripts_S.odt"));
 }
 
+TEST_F(CellFontsTest, ACellBesideAnAreaMergedDownAndAcrossKeepsItsOwnFonts)
+{
+    // B1:C2 is merged; in row 2 the table keeps one covered cell for it, so
+    // the Chinese text's fonts belong to E2, not to D2 beside it.
+    const char *styles = R"(
+ <style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">
+  <style:text-properties style:font-name="DejaVu Sans Mono" style:font-name-asian="DejaVu Serif"/></style:style>
+)";
+    const QString rows = QStringLiteral("<table:table-row>") + cell(nullptr, QStringLiteral("top"))
+        + QStringLiteral("<table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" "
+                         "office:value-type=\"string\"><text:p>merged</text:p></table:table-cell><table:covered-table-cell/>")
+        + cell(nullptr, QStringLiteral("d")) + cell("ce1", QStringLiteral("e")) + QStringLiteral("</table:table-row><table:table-row>")
+        + cell(nullptr, QStringLiteral("x")) + QStringLiteral("<table:covered-table-cell/><table:covered-table-cell/>")
+        + cell(nullptr, QStringLiteral("abc")) + cell("ce1", QStringLiteral("项目1")) + QStringLiteral("</table:table-row>");
+    const QString book = flatWorkbook(QStringLiteral("merged.fods"), flatSheet(styles, rows));
+    EXPECT_TRUE(convertIn(pasteModes[0], book).empty()) << qPrintable(firstReport());
+    const auto workbookDoc = openDocument(sharedOfficeContext(), book);
+    const auto stored = openDocument(sharedOfficeContext(), outDir() + QStringLiteral("/keep/merged_S.odt"));
+    const Reference<css::sheet::XSpreadsheet> sheet(sheetsOf(workbookDoc)->getByIndex(0), UNO_QUERY_THROW);
+    const Reference<css::container::XIndexAccess> tables(
+        Reference<css::text::XTextTablesSupplier>(stored, UNO_QUERY_THROW)->getTextTables(), UNO_QUERY_THROW);
+    const Reference<css::text::XTextTable> table(tables->getByIndex(0), UNO_QUERY_THROW);
+    int found = 0;
+    for (const auto &name : table->getCellNames()) {
+        const auto documentCell = table->getCellByName(name);
+        const QString text = toQString(Reference<css::text::XText>(documentCell, UNO_QUERY_THROW)->getString());
+        const int column = text == QLatin1String("abc") ? 3 : text == QStringLiteral("项目1") ? 4 : -1;
+        if (column < 0)
+            continue;
+        ++found;
+        const auto sheetLooks = characterLooks(sheet->getCellByPosition(column, 1));
+        const auto documentLooks = characterLooks(documentCell);
+        ASSERT_EQ(documentLooks.size(), sheetLooks.size()) << qPrintable(text);
+        for (std::size_t i = 0; i < sheetLooks.size(); ++i)
+            EXPECT_EQ(shown(documentLooks, i), shown(sheetLooks, i)) << qPrintable(text) << " character " << i + 1;
+    }
+    EXPECT_EQ(found, 2);
+    closeDocument(stored, "");
+    closeDocument(workbookDoc, "");
+}
+
 TEST_F(CellFontsTest, ATextOfSeveralLooksKeepsEachPartsLookAndALinkItsAddressInTheLookOfItsCell)
 {
     const char *styles = R"(
