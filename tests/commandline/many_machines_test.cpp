@@ -361,7 +361,9 @@ TEST_F(ManyMachinesTest, ACopyKilledWhileItsOfficeStoresLeavesNothingBesideTheDo
     EXPECT_EQ(filesBelow(out), QStringList());
     // Its office lives on, with its sockets in the temporary folder.
     const QDir offices(cache() + QStringLiteral("/Kestrafel/Tablornis/offices"));
-    const QStringList profiles = offices.entryList({QStringLiteral("%1-0-*").arg(copy)}, QDir::Dirs);
+    // Beside the profile, the folder of the files handed to its office.
+    QStringList profiles = offices.entryList({QStringLiteral("%1-0-*").arg(copy)}, QDir::Dirs);
+    profiles.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".sources")); });
     ASSERT_EQ(profiles.size(), 1) << qPrintable(offices.entryList().join(' '));
     const QString profile = offices.filePath(profiles.first());
     const QStringList sockets = officeSockets(recordedPipeName(profile), profile);

@@ -17,6 +17,8 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -70,8 +72,12 @@ TEST(BuiltSamples, EachHasSeveralSheetsOneBlankAndFormattedContent)
 {
     const QStringList names = QDir(QStringLiteral(TABLORNIS_SAMPLES_DIR)).entryList({"*.ods"}, QDir::Files);
     ASSERT_GE(names.size(), 2);
+    // The tests' office reads only its temporary folder: a copy of each sample goes there.
+    QTemporaryDir copies;
+    ASSERT_TRUE(copies.isValid());
     for (const QString &name : names) {
-        const std::vector<SheetSummary> sheets = summarise(QStringLiteral(TABLORNIS_SAMPLES_DIR "/") + name);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TABLORNIS_SAMPLES_DIR "/") + name, copies.filePath(name))) << qPrintable(name);
+        const std::vector<SheetSummary> sheets = summarise(copies.filePath(name));
         EXPECT_GE(sheets.size(), 2u) << qPrintable(name);
         EXPECT_EQ(std::count_if(sheets.begin(), sheets.end(), [](const SheetSummary &s) { return s.blank; }), 1)
             << qPrintable(name);

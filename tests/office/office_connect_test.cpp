@@ -24,6 +24,7 @@ OfficeSetup setupIn(const QTemporaryDir &folder, const char *name)
     OfficeSetup setup = OfficeSetup::forThisCopy();
     setup.profileDir = folder.filePath(QStringLiteral("office"));
     setup.pipeName = QStringLiteral("tablornis-%1-test-%2").arg(QLatin1String(name)).arg(getpid());
+    setup.sharedFolders = {folder.path()}; // the tests' workbooks stand there, beside the profile
     return setup;
 }
 
