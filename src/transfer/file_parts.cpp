@@ -17,19 +17,6 @@ using css::uno::Reference;
 
 namespace {
 
-// The flat file, ending at the bound.
-class BoundedFile : public QFile {
-public:
-    using QFile::QFile;
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 left = FileParts::partBound - pos();
-        return left <= 0 ? -1 : QFile::readData(data, std::min(maxSize, left));
-    }
-};
-
 bool startsAsZip(const QString &path)
 {
     QFile file(path);
@@ -55,8 +42,9 @@ FileParts::FileParts(const Reference<css::uno::XComponentContext> &office, const
 std::unique_ptr<QIODevice> FileParts::open(const QString &name) const
 {
     if (!m_package.is()) {
-        auto file = std::make_unique<BoundedFile>(m_path);
-        if (!name.isEmpty() || !file->open(QIODevice::ReadOnly))
+        // A flat file past the bound gives nothing, as a package's entry does.
+        auto file = std::make_unique<QFile>(m_path);
+        if (!name.isEmpty() || !file->open(QIODevice::ReadOnly) || file->size() > partBound)
             return nullptr;
         return file;
     }
